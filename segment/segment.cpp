@@ -1,0 +1,43 @@
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+
+int main()
+{
+#ifdef SIGPIPE
+    // A reader that has gone away makes the writes fail quietly instead of ending the program.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+    // An answer whose read fails keeps its 0.0.
+    double x1 = 0.0;
+    double x2 = 0.0;
+    double y1 = 0.0;
+    double y2 = 0.0;
+
+    std::printf("enter x1: ");
+    std::fflush(stdout);
+    std::scanf("%lf", &x1);
+    std::printf("enter x2: ");
+    std::fflush(stdout);
+    std::scanf("%lf", &x2);
+    std::printf("enter y1: ");
+    std::fflush(stdout);
+    std::scanf("%lf", &y1);
+    std::printf("enter y2: ");
+    std::fflush(stdout);
+    std::scanf("%lf", &y2);
+
+    double dx = x1 - x2;
+    double dy = y1 - y2;
+    double slope = dy / dx;
+    std::printf("the slope is %lf ", slope);
+
+    double mid_x = (x1 + x2) / 2;
+    double mid_y = (y1 + y2) / 2;
+    double sum_of_squares = dy * dy + dx * dx;
+    double distance = std::sqrt(sum_of_squares);
+    std::printf("\nthe mid-point of x is:%f", mid_x);
+    std::printf(" \nthe mid-point of y is: %f", mid_y);
+    std::printf("\nthe distane of the line is :%f", distance);
+    return 0;
+}

@@ -1,0 +1,474 @@
+#include "driver.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace driver {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string env_or(const char *name, const std::string &fallback)
+{
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+// Split at spaces: the launcher is a plain command such as "wine" or "qemu-x86_64 -L /x".
+std::vector<std::string> words(const std::string &text)
+{
+    std::vector<std::string> result;
+    std::string word;
+    for (char c : text) {
+        if (c == ' ') {
+            if (!word.empty())
+                result.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty())
+        result.push_back(word);
+    return result;
+}
+
+int remaining_ms(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// Reads what is there from fd into text; closes fd and sets it to -1 at its end.
+void drain(int &fd, std::string &text)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        close(fd); // end of file, or EIO from a terminal whose other side has closed
+        fd = -1;
+        return;
+    }
+}
+
+void set_nonblocking(int fd)
+{
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+// The child runs with the signal dispositions of a fresh start: the tests themselves ignore
+// SIGPIPE, and an ignored signal would stay ignored across exec and hide a program's fault.
+[[noreturn]] void exec_child(const std::vector<std::string> &command)
+{
+    std::signal(SIGPIPE, SIG_DFL);
+    std::vector<char *> argv;
+    for (const std::string &word : command)
+        argv.push_back(const_cast<char *>(word.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(errno));
+    _exit(127);
+}
+
+// Waits for the child until the deadline, then kills it. Fills exited/status/timed_out.
+void reap(int pid, Clock::time_point deadline, Result &r)
+{
+    int status = 0;
+    for (;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (done < 0 && errno != EINTR)
+            return;
+        if (Clock::now() >= deadline) {
+            r.timed_out = true;
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(1000);
+    }
+    r.exited = WIFEXITED(status);
+    r.status = r.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+}
+
+struct IgnoreSigpipe {
+    IgnoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
+} ignore_sigpipe; // a program that stops reading must not kill the tests
+
+} // namespace
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::string case_name(const testing::TestParamInfo<Case> &info)
+{
+    return info.param.name;
+}
+
+testing::AssertionResult gives(const std::string &program, const std::string &input, const std::string &output)
+{
+    std::string message = mismatch(input, as_written(output), run(program, input));
+    if (message.empty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << program << " gave other output\n" << message;
+}
+
+std::vector<std::string> command_for(const std::string &program)
+{
+    std::vector<std::string> command = words(env_or("DIALOGUE_LAUNCHER", ""));
+    command.push_back(env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/" + program +
+                      env_or("DIALOGUE_EXE_SUFFIX", ""));
+    return command;
+}
+
+bool target_is_windows()
+{
+    return env_or("DIALOGUE_TARGET", "") == "windows";
+}
+
+std::string as_written(const std::string &output)
+{
+    if (!target_is_windows())
+        return output;
+    std::string result;
+    for (char c : output) {
+        if (c == '\n')
+            result += '\r';
+        result += c;
+    }
+    return result;
+}
+
+Result run(const std::string &program, const std::string &input, const Options &options)
+{
+    const Clock::time_point deadline = Clock::now() + options.limit;
+    int in_pipe[2] = {-1, -1};
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2];
+    if (options.in == Stream::pipe && pipe(in_pipe) != 0)
+        std::abort();
+    if ((options.out == Stream::pipe || options.out == Stream::reader_gone) && pipe(out_pipe) != 0)
+        std::abort();
+    if (pipe(err_pipe) != 0)
+        std::abort();
+    if (options.out == Stream::reader_gone) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
+
+    std::vector<std::string> command = command_for(program);
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (options.in == Stream::pipe)
+            dup2(in_pipe[0], 0);
+        else
+            close(0);
+        if (options.out == Stream::dev_full) {
+            int full = open("/dev/full", O_WRONLY);
+            dup2(full, 1);
+            close(full);
+        } else if (options.out == Stream::closed) {
+            close(1);
+        } else {
+            dup2(out_pipe[1], 1);
+        }
+        dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+            if (fd > 2)
+                close(fd);
+        exec_child(command);
+    }
+
+    int to_child = -1;
+    if (options.in == Stream::pipe) {
+        close(in_pipe[0]);
+        to_child = in_pipe[1];
+        set_nonblocking(to_child);
+    }
+    int from_out = out_pipe[0];
+    if (out_pipe[1] >= 0)
+        close(out_pipe[1]);
+    close(err_pipe[1]);
+    int from_err = err_pipe[0];
+
+    Result r;
+    std::size_t written = 0;
+    if (to_child >= 0 && input.empty()) {
+        close(to_child);
+        to_child = -1;
+    }
+    while ((to_child >= 0 || from_out >= 0 || from_err >= 0) && Clock::now() < deadline) {
+        pollfd fds[3];
+        int n = 0;
+        int out_index = -1, err_index = -1, in_index = -1;
+        if (from_out >= 0) {
+            out_index = n;
+            fds[n++] = {from_out, POLLIN, 0};
+        }
+        if (from_err >= 0) {
+            err_index = n;
+            fds[n++] = {from_err, POLLIN, 0};
+        }
+        if (to_child >= 0) {
+            in_index = n;
+            fds[n++] = {to_child, POLLOUT, 0};
+        }
+        if (poll(fds, static_cast<nfds_t>(n), remaining_ms(deadline)) < 0 && errno != EINTR)
+            break;
+        if (out_index >= 0 && fds[out_index].revents != 0)
+            drain(from_out, r.out);
+        if (err_index >= 0 && fds[err_index].revents != 0)
+            drain(from_err, r.err);
+        if (in_index >= 0 && fds[in_index].revents != 0) {
+            ssize_t sent = write(to_child, input.data() + written, input.size() - written);
+            if (sent > 0)
+                written += static_cast<std::size_t>(sent);
+            // A program may end without reading all of its input: that is no error here.
+            if (written == input.size() || (sent < 0 && errno != EAGAIN && errno != EINTR)) {
+                close(to_child);
+                to_child = -1;
+            }
+        }
+    }
+    for (int fd : {to_child, from_out, from_err})
+        if (fd >= 0)
+            close(fd);
+    reap(pid, deadline, r);
+    return r;
+}
+
+std::string visible(const std::string &bytes)
+{
+    std::string result = "\"";
+    for (unsigned char c : bytes) {
+        switch (c) {
+        case '\n': result += "\\n"; break;
+        case '\r': result += "\\r"; break;
+        case '\t': result += "\\t"; break;
+        case '\\': result += "\\\\"; break;
+        case '"': result += "\\\""; break;
+        default:
+            if (c < 32 || c > 126) {
+                char code[8];
+                std::snprintf(code, sizeof code, "\\x%02x", c);
+                result += code;
+            } else {
+                result += static_cast<char>(c);
+            }
+        }
+    }
+    return result + "\"";
+}
+
+std::string mismatch(const std::string &input, const std::string &expected, const Result &r)
+{
+    if (r.exited && r.status == 0 && r.err.empty() && r.out == expected)
+        return "";
+    std::string shown_input = input.size() > 400 ? input.substr(0, 400) + "..." : input;
+    std::string message = "input:    " + visible(shown_input) + " (" + std::to_string(input.size()) + " bytes)\n";
+    message += "expected: " + visible(expected) + "\n";
+    message += "actual:   " + visible(r.out) + "\n";
+    if (r.timed_out)
+        message += "the program did not end in time\n";
+    else if (!r.exited)
+        message += "killed by signal " + std::to_string(r.status) + "\n";
+    else if (r.status != 0)
+        message += "exit status " + std::to_string(r.status) + "\n";
+    if (!r.err.empty())
+        message += "standard error: " + visible(r.err) + "\n";
+    return message;
+}
+
+Conversation::Conversation(const std::string &program)
+{
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
+        std::abort();
+    std::vector<std::string> command = command_for(program);
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(in_pipe[0], 0);
+        dup2(out_pipe[1], 1);
+        dup2(err_pipe[1], 2);
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+            close(fd);
+        exec_child(command);
+    }
+    close(in_pipe[0]);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    in_ = in_pipe[1];
+    out_fd_ = out_pipe[0];
+    err_fd_ = err_pipe[0];
+    set_nonblocking(out_fd_);
+    set_nonblocking(err_fd_);
+}
+
+Conversation::~Conversation()
+{
+    for (int fd : {in_, out_fd_, err_fd_})
+        if (fd >= 0)
+            close(fd);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Conversation::pump(Clock::time_point deadline)
+{
+    pollfd fds[2];
+    int n = 0;
+    if (out_fd_ >= 0)
+        fds[n++] = {out_fd_, POLLIN, 0};
+    if (err_fd_ >= 0)
+        fds[n++] = {err_fd_, POLLIN, 0};
+    if (n == 0 || poll(fds, static_cast<nfds_t>(n), remaining_ms(deadline)) <= 0)
+        return false;
+    if (out_fd_ >= 0)
+        drain(out_fd_, out_);
+    if (err_fd_ >= 0)
+        drain(err_fd_, err_);
+    return true;
+}
+
+std::string Conversation::expect(const std::string &text, std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (out_.size() < matched_ + text.size()) {
+        if (out_.compare(matched_, std::string::npos, text, 0, out_.size() - matched_) != 0)
+            break;
+        if (!pump(deadline) && (Clock::now() >= deadline || out_fd_ < 0))
+            return "waited for " + visible(text) + " but the output so far is " + visible(out_);
+    }
+    if (out_.compare(matched_, std::string::npos, text) != 0)
+        return "expected " + visible(text) + " next, but the output is " + visible(out_) +
+               " (the program must write exactly this and then wait for the answer)";
+    matched_ = out_.size();
+    return "";
+}
+
+void Conversation::send(const std::string &text)
+{
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = write(in_, text.data() + written, text.size() - written);
+        if (n <= 0)
+            return; // the program has gone; expect() will tell
+        written += static_cast<std::size_t>(n);
+    }
+}
+
+Result Conversation::finish(std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    close(in_);
+    in_ = -1;
+    while ((out_fd_ >= 0 || err_fd_ >= 0) && Clock::now() < deadline)
+        pump(deadline);
+    Result r;
+    reap(pid_, deadline, r);
+    pid_ = -1;
+    r.out = out_.substr(matched_);
+    r.err = err_;
+    return r;
+}
+
+Console::Console(const std::string &program)
+{
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+        std::abort();
+    std::string slave_name = ptsname(master_);
+    std::vector<std::string> command = command_for(program);
+    pid_ = fork();
+    if (pid_ == 0) {
+        setsid();
+        int slave = open(slave_name.c_str(), O_RDWR);
+        if (slave < 0)
+            _exit(127);
+        ioctl(slave, TIOCSCTTY, 0);
+        dup2(slave, 0);
+        dup2(slave, 1);
+        dup2(slave, 2);
+        if (slave > 2)
+            close(slave);
+        close(master_);
+        exec_child(command);
+    }
+    set_nonblocking(master_);
+}
+
+Console::~Console()
+{
+    if (master_ >= 0)
+        close(master_);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool Console::pump(Clock::time_point deadline)
+{
+    if (master_ < 0)
+        return false;
+    pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, remaining_ms(deadline)) <= 0)
+        return false;
+    drain(master_, screen_);
+    return true;
+}
+
+std::string Console::wait_for(const std::string &text, std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    auto ends_with_text = [&] {
+        return screen_.size() >= text.size() && screen_.compare(screen_.size() - text.size(), text.size(), text) == 0;
+    };
+    while (!ends_with_text()) {
+        if (!pump(deadline) && (Clock::now() >= deadline || master_ < 0))
+            return "waited for " + visible(text) + " but the screen is " + visible(screen_);
+    }
+    return "";
+}
+
+void Console::type(const std::string &keys)
+{
+    if (write(master_, keys.data(), keys.size()) < 0)
+        return; // the program has gone; the screen will tell
+}
+
+int Console::finish(std::chrono::milliseconds limit)
+{
+    const Clock::time_point deadline = Clock::now() + limit;
+    while (master_ >= 0 && Clock::now() < deadline)
+        pump(deadline);
+    Result r;
+    reap(pid_, deadline, r);
+    pid_ = -1;
+    return r.exited ? r.status : -1;
+}
+
+} // namespace driver

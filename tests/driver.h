@@ -1,0 +1,115 @@
+// Starts a built program as a child process, feeds its standard input and collects its
+// standard output and standard error.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace driver {
+
+// One row of a program's table: what goes in, the exact bytes that must come out.
+struct Case {
+    const char *name; // says what the case shows; letters, digits and '_' only
+    std::string input;
+    std::string output;
+};
+
+void PrintTo(const Case &c, std::ostream *os);
+std::string case_name(const testing::TestParamInfo<Case> &info);
+
+struct Result {
+    std::string out;
+    std::string err;
+    bool exited = false; // false: killed by a signal, or stopped for taking too long
+    int status = -1;     // exit status when exited, else the signal number
+    bool timed_out = false;
+};
+
+enum class Stream { pipe, closed, dev_full, reader_gone };
+
+struct Options {
+    Stream in = Stream::pipe;
+    Stream out = Stream::pipe;
+    std::chrono::milliseconds limit{20000};
+};
+
+// Where the programs are and how they are started. The defaults are the programs of this
+// build; DIALOGUE_PROGRAM_DIR, DIALOGUE_EXE_SUFFIX and DIALOGUE_LAUNCHER (a command put in
+// front, such as wine) point the same tests at another build. DIALOGUE_TARGET=windows says
+// that build's runtime is Windows', with its text mode and its spelling of infinities.
+std::vector<std::string> command_for(const std::string &program);
+bool target_is_windows();
+
+// Output as the target writes it: on Windows text mode every "\n" leaves as "\r\n".
+std::string as_written(const std::string &output);
+
+// Runs the program to its end with all of the input given at once, then its input closed.
+Result run(const std::string &program, const std::string &input, const Options &options = {});
+
+// The bytes with every control character, backslash, quote and byte above 126 escaped, in
+// quotes, so that a missing space or newline shows.
+std::string visible(const std::string &bytes);
+
+// A gtest failure message for a run that did not give the expected bytes, or "" if it did.
+std::string mismatch(const std::string &input, const std::string &expected, const Result &r);
+
+// Runs the program on the input and checks the exact output (as the target writes it), exit
+// status 0 and an empty standard error.
+testing::AssertionResult gives(const std::string &program, const std::string &input, const std::string &output);
+
+// A program started with its standard input and output on pipes, answered one prompt at a
+// time: each answer is sent only after the text that asks for it has arrived.
+class Conversation {
+public:
+    explicit Conversation(const std::string &program);
+    ~Conversation();
+    Conversation(const Conversation &) = delete;
+    Conversation &operator=(const Conversation &) = delete;
+
+    // Waits until the output so far ends with exactly what was expected so far plus text.
+    // Returns "" on success, else what went wrong (nothing arrived in time, other bytes came).
+    std::string expect(const std::string &text, std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+    void send(const std::string &text);
+    // Closes standard input, waits for the end, and returns what is left as a Result.
+    Result finish(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+    const std::string &transcript() const { return out_; }
+
+private:
+    bool pump(std::chrono::steady_clock::time_point deadline);
+    int pid_ = -1;
+    int in_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+    std::string out_;
+    std::string err_;
+    std::size_t matched_ = 0;
+};
+
+// Output that arrives on a pseudo-terminal, as a console shows it: the program's text with
+// the terminal's echo of what was typed and its "\r\n" line endings.
+class Console {
+public:
+    explicit Console(const std::string &program);
+    ~Console();
+    Console(const Console &) = delete;
+    Console &operator=(const Console &) = delete;
+
+    // Waits until the screen ends with text; "" on success, else what went wrong.
+    std::string wait_for(const std::string &text, std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+    void type(const std::string &keys);
+    // Waits for the program to end and returns its exit status (-1 if it did not exit).
+    int finish(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+    const std::string &screen() const { return screen_; }
+
+private:
+    bool pump(std::chrono::steady_clock::time_point deadline);
+    int pid_ = -1;
+    int master_ = -1;
+    std::string screen_;
+};
+
+} // namespace driver

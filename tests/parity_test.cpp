@@ -1,0 +1,84 @@
+#include "driver.h"
+
+#include <string>
+
+using namespace std::string_literals;
+using driver::Case;
+
+namespace {
+
+const std::string prompts = "enter the first number  : enter the second number  : enter the third number  : ";
+const std::string even = prompts + " You have entered three even numbers";
+const std::string odd = prompts + " You have entered three odd numbers.";
+const std::string mixture = prompts + "You have entered a mixture of odd and even numbers";
+
+const std::string many_digits = std::string(4999, '1') + "7";
+
+const Case cases[] = {
+    {"zeros_are_even", "0\n0\n0\n", even},
+    {"even_positive_and_negative", "2\n-4\n6\n", even},
+    {"even_all_negative", "-2\n-4\n-6\n", even},
+    {"odd_positive", "1\n3\n5\n", odd},
+    {"odd_all_negative", "-1\n-3\n-5\n", odd},
+    {"odd_mixed_signs", "-7\n9\n11\n", odd},
+    {"mixture_one_even_first", "2\n3\n5\n", mixture},
+    {"mixture_one_even_second", "3\n2\n5\n", mixture},
+    {"mixture_one_even_third", "3\n5\n2\n", mixture},
+    {"mixture_two_even", "2\n4\n5\n", mixture},
+    {"mixture_with_zero", "0\n1\n2\n", mixture},
+    {"mixture_negative_odd", "-3\n4\n5\n", mixture},
+    {"int_max_and_min_plus_one_are_odd", "2147483647\n-2147483647\n1\n", odd},
+    {"int_min_is_even", "-2147483648\n0\n2\n", even},
+    {"beyond_int_max_even", "2147483648\n2\n4\n", even},
+    {"beyond_int_max_odd", "2147483649\n1\n1\n", odd},
+    {"beyond_int_min_odd", "-2147483649\n1\n1\n", odd},
+    {"ten_to_the_twenty_is_even", "100000000000000000000\n2\n4\n", even},
+    {"five_thousand_digits_odd", many_digits + "\n1\n3\n", odd},
+    {"five_thousand_digits_then_even", many_digits + "0\n2\n4\n", even},
+    {"three_answers_on_one_line", "1 2 3\n", mixture},
+    {"blank_lines_and_white_space_skipped", "\n\n   \t 4\n \v\f\r\n6\n8\n", even},
+    {"leading_plus_and_minus_zero", "+4\n-0\n+2\n", even},
+    // A failed read stores nothing and leaves its number at 0; every later read fails on the
+    // same characters.
+    {"not_a_number_fails_every_read", "abc\n1\n3\n", even},
+    {"not_a_number_second", "1\nabc\n3\n", mixture},
+    {"trailing_junk_stops_later_reads", "7x\n9\n11\n", mixture},
+    {"decimal_point_stops_later_reads", "2.5\n3\n5\n", even},
+    {"sign_without_digit_is_consumed", "+-5\n3\n", mixture},
+    {"sign_then_junk_fails", "-x\n1\n3\n", even},
+    {"digits_then_sign_start_next_answer", "5-3\n7\n", odd},
+    {"end_of_input_before_any_answer", "", even},
+    {"end_of_input_after_one_answer", "3\n", mixture},
+    {"end_of_input_after_two_answers", "3\n5\n", mixture},
+    {"end_of_input_right_after_digits", "3\n5\n7", odd},
+    {"no_newline_anywhere", "1 3 5", odd},
+    {"zero_byte_is_not_a_number", "1\n\0" "3\n5\n"s, mixture},
+    {"byte_above_127_is_not_a_number", "1\n\xb3" "3\n5\n", mixture},
+};
+
+class ParityTable : public testing::TestWithParam<Case> {};
+
+TEST_P(ParityTable, GivesExactOutput)
+{
+    EXPECT_TRUE(driver::gives("parity", GetParam().input, GetParam().output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParityTable, testing::ValuesIn(cases), driver::case_name);
+
+TEST(ParityConversation, EachPromptArrivesBeforeTheProgramWaits)
+{
+    driver::Conversation talk("parity");
+    ASSERT_EQ("", talk.expect("enter the first number  : "));
+    talk.send("4\n");
+    ASSERT_EQ("", talk.expect("enter the second number  : "));
+    talk.send("-7\n");
+    ASSERT_EQ("", talk.expect("enter the third number  : "));
+    talk.send("10\n");
+    ASSERT_EQ("", talk.expect("You have entered a mixture of odd and even numbers"));
+    driver::Result rest = talk.finish();
+    EXPECT_EQ("", rest.out);
+    EXPECT_EQ("", rest.err);
+    EXPECT_TRUE(rest.exited && rest.status == 0) << "status " << rest.status;
+}
+
+} // namespace
