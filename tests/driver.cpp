@@ -395,6 +395,16 @@ Result Conversation::finish(std::chrono::milliseconds limit)
     return r;
 }
 
+testing::AssertionResult Conversation::ends_cleanly()
+{
+    Result rest = finish();
+    if (rest.exited && rest.status == 0 && rest.out.empty() && rest.err.empty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "after the last answer: exited " << rest.exited << ", status "
+                                       << rest.status << ", more output " << visible(rest.out)
+                                       << ", standard error " << visible(rest.err);
+}
+
 Console::Console(const std::string &program)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);

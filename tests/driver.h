@@ -76,6 +76,9 @@ public:
     void send(const std::string &text);
     // Closes standard input, waits for the end, and returns what is left as a Result.
     Result finish(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
+    // Closes standard input and checks that the program then ends with status 0, writing
+    // nothing more and nothing on standard error.
+    testing::AssertionResult ends_cleanly();
     const std::string &transcript() const { return out_; }
 
 private:

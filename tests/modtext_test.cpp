@@ -1,0 +1,86 @@
+#include "driver.h"
+
+#include <string>
+
+using namespace std::string_literals;
+using driver::Case;
+
+namespace {
+
+std::string answer(const std::string &transformed)
+{
+    return "Enter text >\nThe modified text is \n" + transformed + "\n";
+}
+
+const Case cases[] = {
+    {"nine_wraps", "9\n", answer("0")},
+    {"zero_advances_nine_wraps", "09\n", answer("10")},
+    {"eight_advances", "8\n", answer("9")},
+    {"z_swaps_case_without_wrapping", "z\n", answer("Z")},
+    {"capital_z_swaps_case", "Z\n", answer("z")},
+    {"letters_punctuation_spaces_digits", "Hello, World 42\n", answer("hELLO##wORLD#53")},
+    {"mixed", "a1 B9!\n", answer("A2#b0#")},
+    {"hash_stays_hash", "###\n", answer("###")},
+    {"spaces_at_both_ends", "  ab \n", answer("##AB#")},
+    {"tab", "\tx\t\n", answer("#X#")},
+    {"empty_line", "\n", answer("")},
+    {"empty_input", "", answer("")},
+    {"no_newline_at_end", "abc", answer("ABC")},
+    {"only_first_line", "ab\ncd\n", answer("AB")},
+    {"exactly_99_characters", std::string(99, 'a') + "\n", answer(std::string(99, 'A'))},
+    {"100_characters_keeps_99", std::string(99, 'a') + "b\n", answer(std::string(99, 'A'))},
+    {"several_thousand_characters_keep_99", std::string(98, 'q') + "7" + std::string(5000, 'x') + "\n",
+     answer(std::string(98, 'Q') + "8")},
+    {"zero_byte_ends_text", "ab\0cd\nef\n"s, answer("AB")},
+    {"bytes_above_127", "\xc3\xa9t\xe9 \xff\x80" "A\n", answer("##T####a")},
+    {"carriage_return_is_other", "a\rb\n", answer("A#B")},
+};
+
+class ModtextTable : public testing::TestWithParam<Case> {};
+
+TEST_P(ModtextTable, GivesExactOutput)
+{
+    EXPECT_TRUE(driver::gives("modtext", GetParam().input, GetParam().output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ModtextTable, testing::ValuesIn(cases), driver::case_name);
+
+char expected_replacement(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return static_cast<char>(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z')
+        return static_cast<char>(c - 'a' + 'A');
+    if (c == '9')
+        return '0';
+    if (c >= '0' && c <= '8')
+        return static_cast<char>(c + 1);
+    return '#';
+}
+
+// Every byte but the newline (and the zero byte, which ends the text), in lines of 99.
+TEST(ModtextEveryByte, MapsToItsReplacement)
+{
+    std::string bytes;
+    for (int c = 1; c < 256; c++)
+        if (c != '\n')
+            bytes += static_cast<char>(c);
+    for (std::size_t start = 0; start < bytes.size(); start += 99) {
+        std::string line = bytes.substr(start, 99);
+        std::string transformed;
+        for (unsigned char c : line)
+            transformed += expected_replacement(c);
+        EXPECT_TRUE(driver::gives("modtext", line + "\n", answer(transformed)));
+    }
+}
+
+TEST(ModtextConversation, PromptArrivesBeforeTheProgramWaits)
+{
+    driver::Conversation talk("modtext");
+    ASSERT_EQ("", talk.expect("Enter text >"));
+    talk.send("Hello, World 42\n");
+    ASSERT_EQ("", talk.expect(driver::as_written("\nThe modified text is \nhELLO##wORLD#53\n")));
+    EXPECT_TRUE(talk.ends_cleanly());
+}
+
+} // namespace

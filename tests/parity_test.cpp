@@ -75,10 +75,7 @@ TEST(ParityConversation, EachPromptArrivesBeforeTheProgramWaits)
     ASSERT_EQ("", talk.expect("enter the third number  : "));
     talk.send("10\n");
     ASSERT_EQ("", talk.expect("You have entered a mixture of odd and even numbers"));
-    driver::Result rest = talk.finish();
-    EXPECT_EQ("", rest.out);
-    EXPECT_EQ("", rest.err);
-    EXPECT_TRUE(rest.exited && rest.status == 0) << "status " << rest.status;
+    EXPECT_TRUE(talk.ends_cleanly());
 }
 
 } // namespace

@@ -1,0 +1,74 @@
+#include "driver.h"
+
+#include <cstdio>
+#include <string>
+
+using driver::Case;
+
+namespace {
+
+const std::string prompts = "enter x1: enter x2: enter y1: enter y2: ";
+
+std::string results(const char *slope, const char *mid_x, const char *mid_y, const char *distance)
+{
+    return prompts + "the slope is " + slope + " \nthe mid-point of x is:" + mid_x + " \nthe mid-point of y is: " +
+           mid_y + "\nthe distane of the line is :" + distance;
+}
+
+// The C library's own spelling of a large value, whose exact digits are its affair.
+std::string fixed(double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
+}
+
+const std::string worked_example = results("1.333333", "2.500000", "4.000000", "5.000000");
+
+const Case cases[] = {
+    {"worked_example", "1\n4\n2\n6\n", worked_example},
+    {"four_answers_on_one_line", "1 4 2 6\n", worked_example},
+    {"points_exchanged", "4\n1\n6\n2\n", worked_example},
+    {"vertical_upward_slope_is_inf", "1\n1\n5\n2\n", results("inf", "1.000000", "3.500000", "3.000000")},
+    {"vertical_downward_slope_is_minus_inf", "1\n1\n2\n5\n", results("-inf", "1.000000", "3.500000", "3.000000")},
+    // 0/0 on this hardware is the default not-a-number, whose sign bit is set.
+    {"same_point_twice_slope_is_nan", "2\n2\n3\n3\n", results("-nan", "2.000000", "3.000000", "0.000000")},
+    {"horizontal_slope_is_plus_zero", "5\n1\n2\n2\n", results("0.000000", "3.000000", "2.000000", "4.000000")},
+    {"horizontal_slope_is_minus_zero", "1\n5\n2\n2\n", results("-0.000000", "3.000000", "2.000000", "4.000000")},
+    {"sum_of_squares_overflows_to_inf", "0\n1e200\n0\n0\n",
+     results("-0.000000", fixed(5e199).c_str(), "0.000000", "inf")},
+    {"scanf_spellings_hex_inf_exponent", "0x10\n-2.5e1\n+INF\n0\n", results("inf", "-4.500000", "inf", "inf")},
+    {"negative_values_and_fractions", "-1.5\n2.5\n-3\n1\n", results("1.000000", "0.500000", "-1.000000", "5.656854")},
+    // A failed read keeps 0.0 and every later read fails on the same characters.
+    {"non_numeric_second_answer", "1\nabc\n2\n6\n", results("0.000000", "0.500000", "0.000000", "1.000000")},
+    {"trailing_junk_stops_later_reads", "3x\n4\n5\n6\n", results("0.000000", "1.500000", "0.000000", "3.000000")},
+    {"end_of_input_after_one_answer", "3\n", results("0.000000", "1.500000", "0.000000", "3.000000")},
+    {"end_of_input_at_once", "", results("-nan", "0.000000", "0.000000", "0.000000")},
+    {"no_newline_anywhere", "1 4 2 6", worked_example},
+};
+
+class SegmentTable : public testing::TestWithParam<Case> {};
+
+TEST_P(SegmentTable, GivesExactOutput)
+{
+    EXPECT_TRUE(driver::gives("segment", GetParam().input, GetParam().output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SegmentTable, testing::ValuesIn(cases), driver::case_name);
+
+TEST(SegmentConversation, EachPromptArrivesBeforeTheProgramWaits)
+{
+    driver::Conversation talk("segment");
+    ASSERT_EQ("", talk.expect("enter x1: "));
+    talk.send("1\n");
+    ASSERT_EQ("", talk.expect("enter x2: "));
+    talk.send("4\n");
+    ASSERT_EQ("", talk.expect("enter y1: "));
+    talk.send("2\n");
+    ASSERT_EQ("", talk.expect("enter y2: "));
+    talk.send("6\n");
+    ASSERT_EQ("", talk.expect(worked_example.substr(prompts.size())));
+    EXPECT_TRUE(talk.ends_cleanly());
+}
+
+} // namespace
