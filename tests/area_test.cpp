@@ -1,5 +1,7 @@
 #include "driver.h"
+#include "random_input.h"
 
+#include <regex>
 #include <string>
 
 using driver::Case;
@@ -69,5 +71,45 @@ TEST(AreaConversation, ErrorReadsNothingMore)
     ASSERT_EQ("", talk.expect("error"));
     EXPECT_TRUE(talk.ends_cleanly());
 }
+
+class AreaRandom : public testing::TestWithParam<int> {};
+
+TEST_P(AreaRandom, BranchAndAreaFollowFromTheAnswers)
+{
+    const std::regex area_shape(std::string("the area is ") + random_input::fixed_pattern);
+    int failures = 0;
+    for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 2400)) {
+        random_input::Rng rng(seed);
+        std::string letter;
+        if (!random_input::chance(rng, 3))
+            letter = random_input::chance(rng, 80) ? random_input::pick(rng, "RT")
+                                                   : static_cast<char>(random_input::below(rng, 256));
+        random_input::RealAnswers answers = random_input::real_answers(rng, 2);
+        std::string input = letter + answers.text;
+        driver::Result r = driver::run("area", input);
+
+        bool ok = r.exited && r.status == 0 && r.err.empty();
+        if (letter == "R" || letter == "T") {
+            std::string prompts = opening + (letter == "R" ? "enter the length  : enter the width  : "
+                                                           : "enter the base: enter the hight: ");
+            std::smatch printed;
+            std::string result = r.out.substr(std::min(prompts.size(), r.out.size()));
+            ok = ok && r.out.compare(0, prompts.size(), prompts) == 0 && std::regex_match(result, printed, area_shape);
+            const std::optional<double> &first = answers.values[0], &second = answers.values[1];
+            if (ok && first && second)
+                ok = random_input::printed_as(printed[1], letter == "R" ? *first * *second : (*first * 0.5) * *second);
+        } else {
+            ok = ok && r.out == error;
+        }
+        if (!ok) {
+            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
+                          << driver::mismatch(input, random_input::describe(answers), r);
+            if (++failures == 5)
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, AreaRandom, testing::Range(0, 8));
 
 } // namespace

@@ -211,6 +211,9 @@ Result run(const std::string &program, const std::string &input, const Options &
         close(out_pipe[1]);
     close(err_pipe[1]);
     int from_err = err_pipe[0];
+    if (from_out >= 0)
+        set_nonblocking(from_out);
+    set_nonblocking(from_err);
 
     Result r;
     std::size_t written = 0;

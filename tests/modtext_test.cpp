@@ -1,4 +1,5 @@
 #include "driver.h"
+#include "random_input.h"
 
 #include <string>
 
@@ -73,6 +74,42 @@ TEST(ModtextEveryByte, MapsToItsReplacement)
         EXPECT_TRUE(driver::gives("modtext", line + "\n", answer(transformed)));
     }
 }
+
+// Random bytes of every value, zero bytes and newlines among them, lines short and long,
+// with and without a newline at the end.
+class ModtextRandom : public testing::TestWithParam<int> {};
+
+TEST_P(ModtextRandom, FirstLineTransformed)
+{
+    using random_input::chance;
+    int failures = 0;
+    for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 2400)) {
+        random_input::Rng rng(seed);
+        int length = chance(rng, 5) ? 20000 : random_input::below(rng, 130);
+        std::string input;
+        for (int i = 0; i < length; i++) {
+            int kind = random_input::below(rng, 100);
+            input += kind < 3 ? '\0' : kind < 6 ? '\n' : static_cast<char>(random_input::below(rng, 256));
+        }
+        if (chance(rng, 70))
+            input += '\n';
+
+        std::string text = input.substr(0, std::min(input.find('\n'), std::size_t{99}));
+        text = text.substr(0, text.find('\0'));
+        std::string transformed;
+        for (unsigned char c : text)
+            transformed += expected_replacement(c);
+        testing::AssertionResult result = driver::gives("modtext", input, answer(transformed));
+        if (!result) {
+            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
+                          << result.message();
+            if (++failures == 5)
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, ModtextRandom, testing::Range(0, 8));
 
 TEST(ModtextConversation, PromptArrivesBeforeTheProgramWaits)
 {

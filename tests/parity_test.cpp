@@ -1,4 +1,5 @@
 #include "driver.h"
+#include "random_input.h"
 
 #include <string>
 
@@ -77,5 +78,77 @@ TEST(ParityConversation, EachPromptArrivesBeforeTheProgramWaits)
     ASSERT_EQ("", talk.expect("You have entered a mixture of odd and even numbers"));
     EXPECT_TRUE(talk.ends_cleanly());
 }
+
+// What a "%d" read from position at makes of the input: false for an even number or a
+// failed read (which leaves the number at 0), true for an odd one. Moves at past what the
+// read consumes, leaving the character that ended it.
+bool reads_odd(const std::string &input, std::size_t &at)
+{
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    while (at < input.size() && space(input[at]))
+        at++;
+    if (at < input.size() && (input[at] == '+' || input[at] == '-'))
+        at++;
+    bool odd = false;
+    while (at < input.size() && digit(input[at]))
+        odd = (input[at++] - '0') % 2 != 0;
+    return odd;
+}
+
+std::string random_answers(random_input::Rng &rng)
+{
+    using random_input::chance;
+    static const char *const limits[] = {"2147483647", "2147483648", "-2147483648", "-2147483649", "4294967296",
+                                         "4294967297", "9223372036854775807", "9223372036854775808",
+                                         "18446744073709551616", "99999999999999999999999"};
+    static const char *const signs[] = {"+", "-", "+-", "-+", "--"};
+    std::string text;
+    for (int t = random_input::below(rng, 6); t > 0; t--) {
+        if (chance(rng, 75))
+            text += random_input::white_space(rng);
+        if (chance(rng, 12)) {
+            text += random_input::junk(rng);
+        } else if (chance(rng, 8)) {
+            text += signs[random_input::below(rng, 5)];
+        } else if (chance(rng, 10)) {
+            text += limits[random_input::below(rng, 10)];
+        } else {
+            if (chance(rng, 30))
+                text += random_input::pick(rng, "+-");
+            int length = chance(rng, 3) ? 5000 : 1 + random_input::below(rng, 12);
+            for (int i = 0; i < length; i++)
+                text += static_cast<char>('0' + random_input::below(rng, 10));
+        }
+    }
+    if (chance(rng, 25))
+        text.resize(static_cast<std::size_t>(random_input::below(rng, static_cast<int>(text.size()) + 1)));
+    return text;
+}
+
+class ParityRandom : public testing::TestWithParam<int> {};
+
+TEST_P(ParityRandom, MessageFollowsFromTheParitiesRead)
+{
+    int failures = 0;
+    for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 2400)) {
+        random_input::Rng rng(seed);
+        std::string input = random_answers(rng);
+        std::size_t at = 0;
+        int odd_count = 0;
+        for (int i = 0; i < 3; i++)
+            odd_count += reads_odd(input, at) ? 1 : 0;
+        const std::string &expected = odd_count == 0 ? even : odd_count == 3 ? odd : mixture;
+        testing::AssertionResult result = driver::gives("parity", input, expected);
+        if (!result) {
+            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
+                          << result.message();
+            if (++failures == 5)
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, ParityRandom, testing::Range(0, 8));
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "driver.h"
+#include "random_input.h"
 
+#include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 
 using driver::Case;
@@ -70,5 +73,47 @@ TEST(SegmentConversation, EachPromptArrivesBeforeTheProgramWaits)
     ASSERT_EQ("", talk.expect(worked_example.substr(prompts.size())));
     EXPECT_TRUE(talk.ends_cleanly());
 }
+
+class SegmentRandom : public testing::TestWithParam<int> {};
+
+TEST_P(SegmentRandom, ResultsFollowFromTheAnswers)
+{
+    using random_input::fixed_pattern;
+    using random_input::printed_as;
+    const std::regex shape(prompts + "the slope is " + fixed_pattern + " \nthe mid-point of x is:" + fixed_pattern +
+                           " \nthe mid-point of y is: " + fixed_pattern + "\nthe distane of the line is :" +
+                           fixed_pattern);
+    int failures = 0;
+    for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 2400)) {
+        random_input::Rng rng(seed);
+        random_input::RealAnswers answers = random_input::real_answers(rng, 4);
+        driver::Result r = driver::run("segment", answers.text);
+        std::smatch printed;
+        bool ok = r.exited && r.status == 0 && r.err.empty() && std::regex_match(r.out, printed, shape);
+        if (ok) {
+            const auto &[x1, x2, y1, y2] = std::tie(answers.values[0], answers.values[1], answers.values[2],
+                                                    answers.values[3]);
+            if (x1 && x2) {
+                ok = ok && printed_as(printed[2], (*x1 + *x2) / 2);
+            }
+            if (y1 && y2) {
+                ok = ok && printed_as(printed[3], (*y1 + *y2) / 2);
+            }
+            if (x1 && x2 && y1 && y2) {
+                double dx = *x1 - *x2;
+                double dy = *y1 - *y2;
+                ok = ok && printed_as(printed[1], dy / dx) && printed_as(printed[4], std::sqrt(dy * dy + dx * dx));
+            }
+        }
+        if (!ok) {
+            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
+                          << driver::mismatch(answers.text, random_input::describe(answers), r);
+            if (++failures == 5)
+                return;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, SegmentRandom, testing::Range(0, 8));
 
 } // namespace

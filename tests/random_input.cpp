@@ -1,0 +1,216 @@
+#include "random_input.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace random_input {
+
+namespace {
+
+std::uint64_t env_number(const char *name, std::uint64_t fallback)
+{
+    const char *value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
+}
+
+std::string digits(Rng &rng, int count)
+{
+    std::string result;
+    for (int i = 0; i < count; i++)
+        result += static_cast<char>('0' + below(rng, 10));
+    return result;
+}
+
+// Spellings whose value strtod gives as "%lf" reads it, at and beyond the double's limits.
+const char *const special_numbers[] = {
+    "inf", "INF", "-Infinity", "+infinity", "nan", "NAN", "-nan", "+nan", "0x1p3", "-0X1.8P+1", "0xABC",
+    "0x.8p1", "0x1p-1074", "0x1.fffffffffffffp1023", "1e308", "1.7976931348623157e308",
+    "1.7976931348623159e308", "-1e309", "4.9406564584124654e-324", "2.4703282292062328e-324", "1e-400",
+    "-0", "0.0", "+.5", "-7.", "123456789012345678901234567890",
+};
+
+std::string number(Rng &rng)
+{
+    if (chance(rng, 20))
+        return special_numbers[below(rng, sizeof special_numbers / sizeof *special_numbers)];
+    std::string text;
+    if (chance(rng, 30))
+        text += pick(rng, "+-");
+    int whole = chance(rng, 3) ? 400 : below(rng, 8);
+    int fraction = chance(rng, 40) ? below(rng, 8) : -1; // -1: no decimal point
+    if (whole == 0 && fraction <= 0)
+        whole = 1;
+    text += digits(rng, whole);
+    if (fraction >= 0)
+        text += "." + digits(rng, fraction);
+    if (chance(rng, 25)) {
+        text += pick(rng, "eE");
+        if (chance(rng, 50))
+            text += pick(rng, "+-");
+        text += digits(rng, 1 + below(rng, 3));
+    }
+    return text;
+}
+
+// [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?, the whole of text.
+bool plain_decimal(const std::string &text)
+{
+    std::size_t i = 0, n = text.size();
+    auto run_of_digits = [&] {
+        std::size_t start = i;
+        while (i < n && text[i] >= '0' && text[i] <= '9')
+            i++;
+        return i - start;
+    };
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        i++;
+    std::size_t mantissa = run_of_digits();
+    if (i < n && text[i] == '.') {
+        i++;
+        mantissa += run_of_digits();
+    }
+    if (mantissa == 0)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        i++;
+        if (i < n && (text[i] == '+' || text[i] == '-'))
+            i++;
+        if (run_of_digits() == 0)
+            return false;
+    }
+    return i == n;
+}
+
+struct Token {
+    std::size_t start, end;
+    bool is_number;
+    double value;
+};
+
+} // namespace
+
+std::vector<std::uint64_t> seeds(int shard, int shards, int default_count)
+{
+    std::uint64_t first = env_number("PROPERTY_SEED", 1);
+    std::uint64_t count = env_number("PROPERTY_COUNT", static_cast<std::uint64_t>(default_count));
+    std::vector<std::uint64_t> result;
+    for (std::uint64_t i = static_cast<std::uint64_t>(shard); i < count; i += static_cast<std::uint64_t>(shards))
+        result.push_back(first + i);
+    return result;
+}
+
+int below(Rng &rng, int n)
+{
+    return static_cast<int>(rng() % static_cast<std::uint64_t>(n));
+}
+
+bool chance(Rng &rng, int percent)
+{
+    return below(rng, 100) < percent;
+}
+
+char pick(Rng &rng, const std::string &from)
+{
+    return from[static_cast<std::size_t>(below(rng, static_cast<int>(from.size())))];
+}
+
+std::string white_space(Rng &rng)
+{
+    int length = chance(rng, 2) ? 3000 : 1 + below(rng, 3);
+    std::string result;
+    for (int i = 0; i < length; i++)
+        result += pick(rng, " \t\n\v\f\r");
+    return result;
+}
+
+std::string junk(Rng &rng)
+{
+    std::string result;
+    switch (below(rng, 3)) {
+    case 0: result += '\0'; break;
+    case 1: result += static_cast<char>(128 + below(rng, 128)); break;
+    default: result += pick(rng, "#@,;!?~%&*$^`'\"|/<>[]{}=_:ghjklmoqrsuvwzGHJKLMOQRSUVWZ"); break;
+    }
+    // What follows the first junk character is never read as a number.
+    for (int i = below(rng, 6); i > 0; i--)
+        result += static_cast<char>(below(rng, 256));
+    return result;
+}
+
+const char *const fixed_pattern = "(-?(?:[0-9]+\\.[0-9]{6}|inf|nan))";
+
+std::string describe(const RealAnswers &answers)
+{
+    std::string result = "values read:";
+    for (const std::optional<double> &value : answers.values) {
+        char text[40] = "?";
+        if (value)
+            std::snprintf(text, sizeof text, "%.17g", *value);
+        result += std::string(" ") + text;
+    }
+    return result;
+}
+
+bool printed_as(const std::string &text, double value)
+{
+    if (std::isnan(value))
+        return text == "nan" || text == "-nan";
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%f", value);
+    return text == expected;
+}
+
+RealAnswers real_answers(Rng &rng, int reads)
+{
+    RealAnswers answers;
+    std::string &text = answers.text;
+    std::vector<Token> tokens;
+    if (chance(rng, 50))
+        text += white_space(rng);
+    int count = chance(rng, 60) ? reads + below(rng, 2) : below(rng, reads + 1);
+    for (int t = 0; t < count; t++) {
+        bool is_junk = chance(rng, 12);
+        // Junk may stand right behind a number: it ends the number and fails the next read.
+        if (t > 0 && !(is_junk && chance(rng, 50)))
+            text += white_space(rng);
+        if (is_junk) {
+            std::size_t start = text.size();
+            text += junk(rng);
+            tokens.push_back({start, text.size(), false, 0.0});
+            text += white_space(rng) + number(rng); // never read
+            break;
+        }
+        std::size_t start = text.size();
+        text += number(rng);
+        tokens.push_back({start, text.size(), true, std::strtod(text.c_str() + start, nullptr)});
+    }
+    if (chance(rng, 70))
+        text += white_space(rng);
+
+    std::size_t cut = chance(rng, 25) ? static_cast<std::size_t>(below(rng, static_cast<int>(text.size()) + 1))
+                                      : text.size();
+    text.resize(cut);
+
+    answers.values.assign(static_cast<std::size_t>(reads), 0.0);
+    for (std::size_t i = 0; i < tokens.size() && i < answers.values.size(); i++) {
+        const Token &token = tokens[i];
+        if (token.start >= cut || !token.is_number)
+            break; // end of input, or junk on which this and every later read fails
+        if (token.end <= cut) {
+            answers.values[i] = token.value;
+            continue;
+        }
+        std::string prefix = text.substr(token.start);
+        if (plain_decimal(prefix)) {
+            answers.values[i] = std::strtod(prefix.c_str(), nullptr);
+        } else {
+            for (std::size_t j = i; j < answers.values.size(); j++)
+                answers.values[j] = std::nullopt;
+        }
+        break;
+    }
+    return answers;
+}
+
+} // namespace random_input

@@ -1,0 +1,51 @@
+// Seeded random inputs for the property tests, and what the programs must make of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace random_input {
+
+using Rng = std::mt19937_64;
+
+// The seeds one shard of a property test runs: PROPERTY_SEED (default 1) onward,
+// PROPERTY_COUNT (default default_count) of them in all, split among the shards.
+std::vector<std::uint64_t> seeds(int shard, int shards, int default_count);
+
+int below(Rng &rng, int n); // 0 to n - 1
+bool chance(Rng &rng, int percent);
+char pick(Rng &rng, const std::string &from);
+
+// A run of white space of every kind, now and then a very long one.
+std::string white_space(Rng &rng);
+
+// Characters that end a "%d" or "%lf" read and can begin neither a number nor white space,
+// whatever came before them: zero bytes, bytes above 127, punctuation, letters that no
+// spelling of a number uses.
+std::string junk(Rng &rng);
+
+// Answers for `reads` "%lf" reads: numbers in every spelling the C library reads (signs,
+// exponents, limits of the double range, inf and nan, hexadecimal), junk, white space, and
+// now and then the input cut at any byte. values[i] is what read i stores, 0.0 for a read
+// that fails or meets end of input; nullopt where that is not known, because the cut fell
+// inside a number and left a prefix whose reading is the C library's affair.
+struct RealAnswers {
+    std::string text;
+    std::vector<std::optional<double>> values;
+};
+RealAnswers real_answers(Rng &rng, int reads);
+
+// "values read: 1, 4, ?, 0" for a failure message.
+std::string describe(const RealAnswers &answers);
+
+// Whether text is how "%f" prints value. The sign of a not-a-number that arithmetic makes
+// is the hardware's affair (it may follow either operand), so either sign passes for one.
+bool printed_as(const std::string &text, double value);
+
+// The pattern of one number printed by "%f", for std::regex.
+extern const char *const fixed_pattern;
+
+} // namespace random_input
