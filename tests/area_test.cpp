@@ -1,7 +1,6 @@
 #include "driver.h"
 #include "random_input.h"
 
-#include <regex>
 #include <string>
 
 using driver::Case;
@@ -76,7 +75,6 @@ class AreaRandom : public testing::TestWithParam<int> {};
 
 TEST_P(AreaRandom, BranchAndAreaFollowFromTheAnswers)
 {
-    const std::regex area_shape(std::string("the area is ") + random_input::fixed_pattern);
     int failures = 0;
     for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 2400)) {
         random_input::Rng rng(seed);
@@ -92,21 +90,16 @@ TEST_P(AreaRandom, BranchAndAreaFollowFromTheAnswers)
         if (letter == "R" || letter == "T") {
             std::string prompts = opening + (letter == "R" ? "enter the length  : enter the width  : "
                                                            : "enter the base: enter the hight: ");
-            std::smatch printed;
-            std::string result = r.out.substr(std::min(prompts.size(), r.out.size()));
-            ok = ok && r.out.compare(0, prompts.size(), prompts) == 0 && std::regex_match(result, printed, area_shape);
+            auto printed = random_input::split_fixed(r.out, {prompts + "the area is ", ""});
+            ok = ok && printed;
             const std::optional<double> &first = answers.values[0], &second = answers.values[1];
             if (ok && first && second)
-                ok = random_input::printed_as(printed[1], letter == "R" ? *first * *second : (*first * 0.5) * *second);
+                ok = random_input::printed_as((*printed)[0], letter == "R" ? *first * *second : (*first * 0.5) * *second);
         } else {
             ok = ok && r.out == error;
         }
-        if (!ok) {
-            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
-                          << driver::mismatch(input, random_input::describe(answers), r);
-            if (++failures == 5)
-                return;
-        }
+        if (!ok && random_input::enough_failures(seed, driver::mismatch(input, random_input::describe(answers), r), failures))
+            return;
     }
 }
 

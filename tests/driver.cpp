@@ -79,6 +79,10 @@ void set_nonblocking(int fd)
 [[noreturn]] void exec_child(const std::vector<std::string> &command)
 {
     std::signal(SIGPIPE, SIG_DFL);
+#ifdef CTYPE_CHECK
+    if (std::getenv("DIALOGUE_LAUNCHER") == nullptr)
+        setenv("LD_PRELOAD", CTYPE_CHECK, 1);
+#endif
     std::vector<char *> argv;
     for (const std::string &word : command)
         argv.push_back(const_cast<char *>(word.c_str()));
@@ -288,7 +292,8 @@ std::string mismatch(const std::string &input, const std::string &expected, cons
 {
     if (r.exited && r.status == 0 && r.err.empty() && r.out == expected)
         return "";
-    std::string shown_input = input.size() > 400 ? input.substr(0, 400) + "..." : input;
+    auto shortened = [](const std::string &text) { return text.size() > 400 ? text.substr(0, 400) + "..." : text; };
+    std::string shown_input = shortened(input);
     std::string message = "input:    " + visible(shown_input) + " (" + std::to_string(input.size()) + " bytes)\n";
     message += "expected: " + visible(expected) + "\n";
     message += "actual:   " + visible(r.out) + "\n";
@@ -299,7 +304,7 @@ std::string mismatch(const std::string &input, const std::string &expected, cons
     else if (r.status != 0)
         message += "exit status " + std::to_string(r.status) + "\n";
     if (!r.err.empty())
-        message += "standard error: " + visible(r.err) + "\n";
+        message += "standard error: " + visible(shortened(r.err)) + "\n";
     return message;
 }
 

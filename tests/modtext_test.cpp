@@ -100,12 +100,8 @@ TEST_P(ModtextRandom, FirstLineTransformed)
         for (unsigned char c : text)
             transformed += expected_replacement(c);
         testing::AssertionResult result = driver::gives("modtext", input, answer(transformed));
-        if (!result) {
-            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
-                          << result.message();
-            if (++failures == 5)
-                return;
-        }
+        if (!result && random_input::enough_failures(seed, result.message(), failures))
+            return;
     }
 }
 

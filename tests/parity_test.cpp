@@ -140,12 +140,8 @@ TEST_P(ParityRandom, MessageFollowsFromTheParitiesRead)
             odd_count += reads_odd(input, at) ? 1 : 0;
         const std::string &expected = odd_count == 0 ? even : odd_count == 3 ? odd : mixture;
         testing::AssertionResult result = driver::gives("parity", input, expected);
-        if (!result) {
-            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
-                          << result.message();
-            if (++failures == 5)
-                return;
-        }
+        if (!result && random_input::enough_failures(seed, result.message(), failures))
+            return;
     }
 }
 

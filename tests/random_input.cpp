@@ -100,6 +100,13 @@ std::vector<std::uint64_t> seeds(int shard, int shards, int default_count)
     return result;
 }
 
+bool enough_failures(std::uint64_t seed, const std::string &message, int &failures)
+{
+    ADD_FAILURE() << "seed " << seed << " (run it alone with PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
+                  << message;
+    return ++failures == 5;
+}
+
 int below(Rng &rng, int n)
 {
     return static_cast<int>(rng() % static_cast<std::uint64_t>(n));
@@ -138,7 +145,38 @@ std::string junk(Rng &rng)
     return result;
 }
 
-const char *const fixed_pattern = "(-?(?:[0-9]+\\.[0-9]{6}|inf|nan))";
+std::optional<std::vector<std::string>> split_fixed(const std::string &text, const std::vector<std::string> &pieces)
+{
+    std::vector<std::string> numbers;
+    std::size_t at = 0;
+    auto digits_from = [&](std::size_t i) {
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            i++;
+        return i;
+    };
+    for (std::size_t p = 0; p < pieces.size(); p++) {
+        if (p > 0) {
+            std::size_t start = at;
+            if (at < text.size() && text[at] == '-')
+                at++;
+            if (text.compare(at, 3, "inf") == 0 || text.compare(at, 3, "nan") == 0) {
+                at += 3;
+            } else {
+                std::size_t point = digits_from(at);
+                if (point == at || point >= text.size() || text[point] != '.' || digits_from(point + 1) != point + 7)
+                    return std::nullopt;
+                at = point + 7;
+            }
+            numbers.push_back(text.substr(start, at - start));
+        }
+        if (text.compare(at, pieces[p].size(), pieces[p]) != 0)
+            return std::nullopt;
+        at += pieces[p].size();
+    }
+    if (at != text.size())
+        return std::nullopt;
+    return numbers;
+}
 
 std::string describe(const RealAnswers &answers)
 {

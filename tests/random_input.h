@@ -1,6 +1,8 @@
 // Seeded random inputs for the property tests, and what the programs must make of them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -14,6 +16,10 @@ using Rng = std::mt19937_64;
 // The seeds one shard of a property test runs: PROPERTY_SEED (default 1) onward,
 // PROPERTY_COUNT (default default_count) of them in all, split among the shards.
 std::vector<std::uint64_t> seeds(int shard, int shards, int default_count);
+
+// Adds a failure for the input made from seed, saying how to run it alone. True once five
+// inputs have failed: the test stops there.
+bool enough_failures(std::uint64_t seed, const std::string &message, int &failures);
 
 int below(Rng &rng, int n); // 0 to n - 1
 bool chance(Rng &rng, int percent);
@@ -45,7 +51,9 @@ std::string describe(const RealAnswers &answers);
 // is the hardware's affair (it may follow either operand), so either sign passes for one.
 bool printed_as(const std::string &text, double value);
 
-// The pattern of one number printed by "%f", for std::regex.
-extern const char *const fixed_pattern;
+// Reads text as pieces[0], a number printed by "%f", pieces[1], a number, ..., the last
+// piece, and returns the numbers; nullopt if text has another shape. A number is
+// -?digits.dddddd, inf, -inf, nan or -nan.
+std::optional<std::vector<std::string>> split_fixed(const std::string &text, const std::vector<std::string> &pieces);
 
 } // namespace random_input

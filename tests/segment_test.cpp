@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <string>
 
 using driver::Case;
@@ -78,39 +77,32 @@ class SegmentRandom : public testing::TestWithParam<int> {};
 
 TEST_P(SegmentRandom, ResultsFollowFromTheAnswers)
 {
-    using random_input::fixed_pattern;
     using random_input::printed_as;
-    const std::regex shape(prompts + "the slope is " + fixed_pattern + " \nthe mid-point of x is:" + fixed_pattern +
-                           " \nthe mid-point of y is: " + fixed_pattern + "\nthe distane of the line is :" +
-                           fixed_pattern);
+    const std::vector<std::string> pieces = {prompts + "the slope is ", " \nthe mid-point of x is:",
+                                             " \nthe mid-point of y is: ", "\nthe distane of the line is :", ""};
     int failures = 0;
     for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 2400)) {
         random_input::Rng rng(seed);
         random_input::RealAnswers answers = random_input::real_answers(rng, 4);
         driver::Result r = driver::run("segment", answers.text);
-        std::smatch printed;
-        bool ok = r.exited && r.status == 0 && r.err.empty() && std::regex_match(r.out, printed, shape);
+        auto printed = random_input::split_fixed(r.out, pieces);
+        bool ok = r.exited && r.status == 0 && r.err.empty() && printed;
         if (ok) {
-            const auto &[x1, x2, y1, y2] = std::tie(answers.values[0], answers.values[1], answers.values[2],
-                                                    answers.values[3]);
-            if (x1 && x2) {
-                ok = ok && printed_as(printed[2], (*x1 + *x2) / 2);
-            }
-            if (y1 && y2) {
-                ok = ok && printed_as(printed[3], (*y1 + *y2) / 2);
-            }
+            const std::optional<double> &x1 = answers.values[0], &x2 = answers.values[1];
+            const std::optional<double> &y1 = answers.values[2], &y2 = answers.values[3];
+            const std::vector<std::string> &results = *printed;
+            if (x1 && x2)
+                ok = printed_as(results[1], (*x1 + *x2) / 2);
+            if (y1 && y2)
+                ok = ok && printed_as(results[2], (*y1 + *y2) / 2);
             if (x1 && x2 && y1 && y2) {
                 double dx = *x1 - *x2;
                 double dy = *y1 - *y2;
-                ok = ok && printed_as(printed[1], dy / dx) && printed_as(printed[4], std::sqrt(dy * dy + dx * dx));
+                ok = ok && printed_as(results[0], dy / dx) && printed_as(results[3], std::sqrt(dy * dy + dx * dx));
             }
         }
-        if (!ok) {
-            ADD_FAILURE() << "seed " << seed << " (PROPERTY_SEED=" << seed << " PROPERTY_COUNT=1)\n"
-                          << driver::mismatch(answers.text, random_input::describe(answers), r);
-            if (++failures == 5)
-                return;
-        }
+        if (!ok && random_input::enough_failures(seed, driver::mismatch(answers.text, random_input::describe(answers), r), failures))
+            return;
     }
 }
 

@@ -1,0 +1,74 @@
+// The programs at a real console: a pseudo-terminal that echoes what is typed and ends each
+// line with "\r\n". Each answer is typed only once its prompt is on the screen.
+#include "driver.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Step {
+    std::string prompt; // what the screen must end with before the keys are typed
+    std::string keys;
+};
+
+struct Session {
+    const char *name;
+    const char *program;
+    std::vector<Step> steps;
+    std::string screen; // the whole screen when the program has ended
+};
+
+const char eof_key[] = "\x04"; // Ctrl-D at the start of a line: end of input
+
+const Session sessions[] = {
+    {"parity", "parity",
+     {{"enter the first number  : ", "4\n"}, {"enter the second number  : ", "-7\n"}, {"enter the third number  : ", "10\n"}},
+     "enter the first number  : 4\r\nenter the second number  : -7\r\nenter the third number  : 10\r\n"
+     "You have entered a mixture of odd and even numbers"},
+    {"segment", "segment",
+     {{"enter x1: ", "1\n"}, {"enter x2: ", "4\n"}, {"enter y1: ", "2\n"}, {"enter y2: ", "6\n"}},
+     "enter x1: 1\r\nenter x2: 4\r\nenter y1: 2\r\nenter y2: 6\r\nthe slope is 1.333333 \r\n"
+     "the mid-point of x is:2.500000 \r\nthe mid-point of y is: 4.000000\r\nthe distane of the line is :5.000000"},
+    {"area", "area",
+     {{"Enter an English alphabet\r\n", "T\n"}, {"enter the base: ", "5\n"}, {"enter the hight: ", "3\n"}},
+     "Enter an English alphabet\r\nT\r\nenter the base: 5\r\nenter the hight: 3\r\nthe area is 7.500000"},
+    {"modtext", "modtext", {{"Enter text >", "Hello, World 42\n"}},
+     "Enter text >Hello, World 42\r\n\r\nThe modified text is \r\nhELLO##wORLD#53\r\n"},
+    // End of input typed in the middle of the dialogue: every read still to come fails at once.
+    {"parity_end_of_input_at_second", "parity", {{"enter the first number  : ", "3\n"}, {"enter the second number  : ", eof_key}},
+     "enter the first number  : 3\r\nenter the second number  : enter the third number  : "
+     "You have entered a mixture of odd and even numbers"},
+    {"segment_end_of_input_at_x2", "segment", {{"enter x1: ", "1\n"}, {"enter x2: ", eof_key}},
+     "enter x1: 1\r\nenter x2: enter y1: enter y2: the slope is 0.000000 \r\nthe mid-point of x is:0.500000 \r\n"
+     "the mid-point of y is: 0.000000\r\nthe distane of the line is :1.000000"},
+    {"area_end_of_input_at_width", "area",
+     {{"Enter an English alphabet\r\n", "R\n"}, {"enter the length  : ", "3\n"}, {"enter the width  : ", eof_key}},
+     "Enter an English alphabet\r\nR\r\nenter the length  : 3\r\nenter the width  : the area is 0.000000"},
+    {"area_end_of_input_at_letter", "area", {{"Enter an English alphabet\r\n", eof_key}},
+     "Enter an English alphabet\r\nerror"},
+    {"modtext_end_of_input_at_once", "modtext", {{"Enter text >", eof_key}},
+     "Enter text >\r\nThe modified text is \r\n\r\n"},
+    // Ctrl-D after some characters hands them over; a second one ends the input.
+    {"modtext_end_of_input_mid_line", "modtext", {{"Enter text >", "abc\x04"}, {"abc", eof_key}},
+     "Enter text >abc\r\nThe modified text is \r\nABC\r\n"},
+};
+
+class AtConsole : public testing::TestWithParam<Session> {};
+
+TEST_P(AtConsole, ScreenShowsTheDialogue)
+{
+    const Session &session = GetParam();
+    driver::Console console(session.program);
+    for (const Step &step : session.steps) {
+        ASSERT_EQ("", console.wait_for(step.prompt));
+        console.type(step.keys);
+    }
+    EXPECT_EQ(0, console.finish());
+    EXPECT_EQ(driver::visible(session.screen), driver::visible(console.screen()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sessions, AtConsole, testing::ValuesIn(sessions),
+                         [](const testing::TestParamInfo<Session> &info) { return std::string(info.param.name); });
+
+} // namespace

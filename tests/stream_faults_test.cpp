@@ -1,0 +1,65 @@
+// Standard output that cannot be written and standard input that cannot be read: each is
+// survived with exit status 0 and nothing on standard error.
+#include "driver.h"
+
+#include <string>
+#include <tuple>
+
+namespace {
+
+struct Program {
+    const char *name;
+    const char *answers;
+    const char *output_without_input; // what the program writes when it can read nothing
+};
+
+const Program programs[] = {
+    {"parity", "1\n2\n3\n",
+     "enter the first number  : enter the second number  : enter the third number  :  You have entered three even "
+     "numbers"},
+    {"segment", "1\n4\n2\n6\n",
+     "enter x1: enter x2: enter y1: enter y2: the slope is -nan \nthe mid-point of x is:0.000000 \nthe mid-point "
+     "of y is: 0.000000\nthe distane of the line is :0.000000"},
+    {"area", "R\n3\n4\n", "Enter an English alphabet\nerror"},
+    {"modtext", "Hello\n", "Enter text >\nThe modified text is \n\n"},
+};
+
+struct Fault {
+    const char *name;
+    driver::Stream in;
+    driver::Stream out;
+};
+
+const Fault faults[] = {
+    {"output_on_full_device", driver::Stream::pipe, driver::Stream::dev_full},
+    {"output_pipe_reader_gone", driver::Stream::pipe, driver::Stream::reader_gone},
+    {"output_closed", driver::Stream::pipe, driver::Stream::closed},
+    {"input_closed", driver::Stream::closed, driver::Stream::pipe},
+};
+
+class StreamFaults : public testing::TestWithParam<std::tuple<Program, Fault>> {};
+
+TEST_P(StreamFaults, ProgramEndsWithStatusZeroAndNoErrorOutput)
+{
+    const auto &[program, fault] = GetParam();
+    driver::Options options;
+    options.in = fault.in;
+    options.out = fault.out;
+    driver::Result r = driver::run(program.name, program.answers, options);
+    EXPECT_TRUE(r.exited) << (r.timed_out ? "did not end in time" : "killed by signal ") << r.status;
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ("", r.err) << driver::visible(r.err);
+    if (fault.out == driver::Stream::pipe) {
+        EXPECT_EQ(driver::visible(program.output_without_input), driver::visible(r.out));
+    }
+}
+
+std::string fault_name(const testing::TestParamInfo<StreamFaults::ParamType> &info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StreamFaults, testing::Combine(testing::ValuesIn(programs), testing::ValuesIn(faults)),
+                         fault_name);
+
+} // namespace
