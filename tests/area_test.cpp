@@ -50,25 +50,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, AreaTable, testing::ValuesIn(cases), driver::cas
 
 TEST(AreaConversation, EachPromptArrivesBeforeTheProgramWaits)
 {
-    driver::Conversation talk("area");
-    ASSERT_EQ("", talk.expect(driver::as_written("Enter an English alphabet\n")));
-    talk.send("T\n");
-    ASSERT_EQ("", talk.expect("enter the base: "));
-    talk.send("5\n");
-    ASSERT_EQ("", talk.expect("enter the hight: "));
-    talk.send("3\n");
-    ASSERT_EQ("", talk.expect("the area is 7.500000"));
-    EXPECT_TRUE(talk.ends_cleanly());
-}
-
-TEST(AreaConversation, ErrorReadsNothingMore)
-{
-    driver::Conversation talk("area");
-    ASSERT_EQ("", talk.expect(driver::as_written("Enter an English alphabet\n")));
-    talk.send("x");
-    // No newline was sent: the program must answer the one character at once and end.
-    ASSERT_EQ("", talk.expect("error"));
-    EXPECT_TRUE(talk.ends_cleanly());
+    EXPECT_TRUE(driver::converses("area", {{"Enter an English alphabet\n", "R\n"},
+                                           {"enter the length  : ", "3\n"},
+                                           {"enter the width  : ", "4\n"},
+                                           {"the area is 12.000000", ""}}));
+    EXPECT_TRUE(driver::converses("area", {{"Enter an English alphabet\n", "T\n"},
+                                           {"enter the base: ", "5\n"},
+                                           {"enter the hight: ", "3\n"},
+                                           {"the area is 7.500000", ""}}));
+    // No newline is sent: the one character is answered at once, and nothing more is read.
+    EXPECT_TRUE(driver::converses("area", {{"Enter an English alphabet\n", "x"}, {"error", ""}}));
 }
 
 class AreaRandom : public testing::TestWithParam<int> {};

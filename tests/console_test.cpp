@@ -54,6 +54,11 @@ const Session sessions[] = {
      "Enter text >abc\r\nThe modified text is \r\nABC\r\n"},
 };
 
+void PrintTo(const Session &session, std::ostream *os)
+{
+    *os << session.name;
+}
+
 class AtConsole : public testing::TestWithParam<Session> {};
 
 TEST_P(AtConsole, ScreenShowsTheDialogue)

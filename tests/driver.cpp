@@ -413,6 +413,19 @@ testing::AssertionResult Conversation::ends_cleanly()
                                        << ", standard error " << visible(rest.err);
 }
 
+testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges)
+{
+    Conversation talk(program);
+    for (const Exchange &exchange : exchanges) {
+        std::string problem = talk.expect(as_written(exchange.prompt));
+        if (!problem.empty())
+            return testing::AssertionFailure() << program << ": " << problem;
+        if (!exchange.answer.empty())
+            talk.send(exchange.answer);
+    }
+    return talk.ends_cleanly();
+}
+
 Console::Console(const std::string &program)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);

@@ -92,6 +92,17 @@ private:
     std::size_t matched_ = 0;
 };
 
+// One step of a conversation: wait for the prompt (as the target writes it), then send
+// the answer, if there is one.
+struct Exchange {
+    std::string prompt;
+    std::string answer;
+};
+
+// Runs a Conversation through the exchanges, then closes standard input and checks that the
+// program ends cleanly.
+testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges);
+
 // Output that arrives on a pseudo-terminal, as a console shows it: the program's text with
 // the terminal's echo of what was typed and its "\r\n" line endings.
 class Console {

@@ -109,11 +109,8 @@ INSTANTIATE_TEST_SUITE_P(Shards, ModtextRandom, testing::Range(0, 8));
 
 TEST(ModtextConversation, PromptArrivesBeforeTheProgramWaits)
 {
-    driver::Conversation talk("modtext");
-    ASSERT_EQ("", talk.expect("Enter text >"));
-    talk.send("Hello, World 42\n");
-    ASSERT_EQ("", talk.expect(driver::as_written("\nThe modified text is \nhELLO##wORLD#53\n")));
-    EXPECT_TRUE(talk.ends_cleanly());
+    EXPECT_TRUE(driver::converses("modtext", {{"Enter text >", "Hello, World 42\n"},
+                                              {"\nThe modified text is \nhELLO##wORLD#53\n", ""}}));
 }
 
 } // namespace

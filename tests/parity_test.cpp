@@ -68,15 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ParityTable, testing::ValuesIn(cases), driver::c
 
 TEST(ParityConversation, EachPromptArrivesBeforeTheProgramWaits)
 {
-    driver::Conversation talk("parity");
-    ASSERT_EQ("", talk.expect("enter the first number  : "));
-    talk.send("4\n");
-    ASSERT_EQ("", talk.expect("enter the second number  : "));
-    talk.send("-7\n");
-    ASSERT_EQ("", talk.expect("enter the third number  : "));
-    talk.send("10\n");
-    ASSERT_EQ("", talk.expect("You have entered a mixture of odd and even numbers"));
-    EXPECT_TRUE(talk.ends_cleanly());
+    EXPECT_TRUE(driver::converses("parity", {{"enter the first number  : ", "4\n"},
+                                             {"enter the second number  : ", "-7\n"},
+                                             {"enter the third number  : ", "10\n"},
+                                             {"You have entered a mixture of odd and even numbers", ""}}));
 }
 
 // What a "%d" read from position at makes of the input: false for an even number or a

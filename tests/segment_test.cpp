@@ -60,17 +60,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SegmentTable, testing::ValuesIn(cases), driver::
 
 TEST(SegmentConversation, EachPromptArrivesBeforeTheProgramWaits)
 {
-    driver::Conversation talk("segment");
-    ASSERT_EQ("", talk.expect("enter x1: "));
-    talk.send("1\n");
-    ASSERT_EQ("", talk.expect("enter x2: "));
-    talk.send("4\n");
-    ASSERT_EQ("", talk.expect("enter y1: "));
-    talk.send("2\n");
-    ASSERT_EQ("", talk.expect("enter y2: "));
-    talk.send("6\n");
-    ASSERT_EQ("", talk.expect(worked_example.substr(prompts.size())));
-    EXPECT_TRUE(talk.ends_cleanly());
+    EXPECT_TRUE(driver::converses("segment", {{"enter x1: ", "1\n"},
+                                              {"enter x2: ", "4\n"},
+                                              {"enter y1: ", "2\n"},
+                                              {"enter y2: ", "6\n"},
+                                              {worked_example.substr(prompts.size()), ""}}));
 }
 
 class SegmentRandom : public testing::TestWithParam<int> {};

@@ -37,6 +37,16 @@ const Fault faults[] = {
     {"input_closed", driver::Stream::closed, driver::Stream::pipe},
 };
 
+void PrintTo(const Program &program, std::ostream *os)
+{
+    *os << program.name;
+}
+
+void PrintTo(const Fault &fault, std::ostream *os)
+{
+    *os << fault.name;
+}
+
 class StreamFaults : public testing::TestWithParam<std::tuple<Program, Fault>> {};
 
 TEST_P(StreamFaults, ProgramEndsWithStatusZeroAndNoErrorOutput)
