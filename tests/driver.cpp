@@ -151,6 +151,11 @@ bool target_is_windows()
     return env_or("DIALOGUE_TARGET", "") == "windows";
 }
 
+const std::string &expected_output(const Case &c)
+{
+    return target_is_windows() && c.windows_output ? *c.windows_output : c.output;
+}
+
 std::string as_written(const std::string &output)
 {
     if (!target_is_windows())

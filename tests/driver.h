@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ struct Case {
     const char *name; // says what the case shows; letters, digits and '_' only
     std::string input;
     std::string output;
+    // Where Windows differs, beyond writing "\n" as "\r\n": its runtime's spelling of a
+    // not-a-number, and its text mode reading "\r\n" as "\n" and Ctrl-Z as end of input.
+    std::optional<std::string> windows_output = std::nullopt;
 };
 
 void PrintTo(const Case &c, std::ostream *os);
@@ -43,6 +47,9 @@ struct Options {
 // that build's runtime is Windows', with its text mode and its spelling of infinities.
 std::vector<std::string> command_for(const std::string &program);
 bool target_is_windows();
+
+// The output the case expects of the target, before the newline translation of as_written.
+const std::string &expected_output(const Case &c);
 
 // Output as the target writes it: on Windows text mode every "\n" leaves as "\r\n".
 std::string as_written(const std::string &output);

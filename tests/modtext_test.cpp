@@ -35,13 +35,16 @@ const Case cases[] = {
     {"zero_byte_ends_text", "ab\0cd\nef\n"s, answer("AB")},
     {"bytes_above_127", "\xc3\xa9t\xe9 \xff\x80" "A\n", answer("##T####a")},
     {"carriage_return_is_other", "a\rb\n", answer("A#B")},
+    // Windows text mode reads "\r\n" as a newline and Ctrl-Z as the end of the input.
+    {"carriage_return_before_newline", "ab\r\ncd\n", answer("AB#"), answer("AB")},
+    {"ctrl_z_inside_line", "ab\x1a" "cd\n", answer("AB#CD"), answer("AB")},
 };
 
 class ModtextTable : public testing::TestWithParam<Case> {};
 
 TEST_P(ModtextTable, GivesExactOutput)
 {
-    EXPECT_TRUE(driver::gives("modtext", GetParam().input, GetParam().output));
+    EXPECT_TRUE(driver::gives("modtext", GetParam().input, driver::expected_output(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModtextTable, testing::ValuesIn(cases), driver::case_name);
@@ -60,6 +63,7 @@ char expected_replacement(unsigned char c)
 }
 
 // Every byte but the newline (and the zero byte, which ends the text), in lines of 99.
+// A carriage return stands before another byte, never before the newline.
 TEST(ModtextEveryByte, MapsToItsReplacement)
 {
     std::string bytes;
@@ -68,8 +72,10 @@ TEST(ModtextEveryByte, MapsToItsReplacement)
             bytes += static_cast<char>(c);
     for (std::size_t start = 0; start < bytes.size(); start += 99) {
         std::string line = bytes.substr(start, 99);
+        // Windows text mode ends the input at Ctrl-Z.
+        std::string text = driver::target_is_windows() ? line.substr(0, line.find('\x1a')) : line;
         std::string transformed;
-        for (unsigned char c : line)
+        for (unsigned char c : text)
             transformed += expected_replacement(c);
         EXPECT_TRUE(driver::gives("modtext", line + "\n", answer(transformed)));
     }

@@ -33,8 +33,10 @@ const Case cases[] = {
     {"points_exchanged", "4\n1\n6\n2\n", worked_example},
     {"vertical_upward_slope_is_inf", "1\n1\n5\n2\n", results("inf", "1.000000", "3.500000", "3.000000")},
     {"vertical_downward_slope_is_minus_inf", "1\n1\n2\n5\n", results("-inf", "1.000000", "3.500000", "3.000000")},
-    // 0/0 on this hardware is the default not-a-number, whose sign bit is set.
-    {"same_point_twice_slope_is_nan", "2\n2\n3\n3\n", results("-nan", "2.000000", "3.000000", "0.000000")},
+    // 0/0 on this hardware is the default not-a-number, whose sign bit is set; the Windows
+    // runtime prints no sign for a not-a-number.
+    {"same_point_twice_slope_is_nan", "2\n2\n3\n3\n", results("-nan", "2.000000", "3.000000", "0.000000"),
+     results("nan", "2.000000", "3.000000", "0.000000")},
     {"horizontal_slope_is_plus_zero", "5\n1\n2\n2\n", results("0.000000", "3.000000", "2.000000", "4.000000")},
     {"horizontal_slope_is_minus_zero", "1\n5\n2\n2\n", results("-0.000000", "3.000000", "2.000000", "4.000000")},
     {"sum_of_squares_overflows_to_inf", "0\n1e200\n0\n0\n",
@@ -45,7 +47,8 @@ const Case cases[] = {
     {"non_numeric_second_answer", "1\nabc\n2\n6\n", results("0.000000", "0.500000", "0.000000", "1.000000")},
     {"trailing_junk_stops_later_reads", "3x\n4\n5\n6\n", results("0.000000", "1.500000", "0.000000", "3.000000")},
     {"end_of_input_after_one_answer", "3\n", results("0.000000", "1.500000", "0.000000", "3.000000")},
-    {"end_of_input_at_once", "", results("-nan", "0.000000", "0.000000", "0.000000")},
+    {"end_of_input_at_once", "", results("-nan", "0.000000", "0.000000", "0.000000"),
+     results("nan", "0.000000", "0.000000", "0.000000")},
     {"no_newline_anywhere", "1 4 2 6", worked_example},
 };
 
@@ -53,7 +56,7 @@ class SegmentTable : public testing::TestWithParam<Case> {};
 
 TEST_P(SegmentTable, GivesExactOutput)
 {
-    EXPECT_TRUE(driver::gives("segment", GetParam().input, GetParam().output));
+    EXPECT_TRUE(driver::gives("segment", GetParam().input, driver::expected_output(GetParam())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SegmentTable, testing::ValuesIn(cases), driver::case_name);
