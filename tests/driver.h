@@ -86,7 +86,6 @@ public:
     // Closes standard input and checks that the program then ends with status 0, writing
     // nothing more and nothing on standard error.
     testing::AssertionResult ends_cleanly();
-    const std::string &transcript() const { return out_; }
 
 private:
     bool pump(std::chrono::steady_clock::time_point deadline);
