@@ -113,6 +113,15 @@ void reap(int pid, Clock::time_point deadline, Result &r)
     r.status = r.exited ? WEXITSTATUS(status) : WTERMSIG(status);
 }
 
+// Ends a child that is still running (pid > 0) when its test gave up on it.
+void stop(int pid)
+{
+    if (pid > 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
 struct IgnoreSigpipe {
     IgnoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 } ignore_sigpipe; // a program that stops reading must not kill the tests
@@ -342,10 +351,7 @@ Conversation::~Conversation()
     for (int fd : {in_, out_fd_, err_fd_})
         if (fd >= 0)
             close(fd);
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    stop(pid_);
 }
 
 bool Conversation::pump(Clock::time_point deadline)
@@ -459,10 +465,7 @@ Console::~Console()
 {
     if (master_ >= 0)
         close(master_);
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
+    stop(pid_);
 }
 
 bool Console::pump(Clock::time_point deadline)
