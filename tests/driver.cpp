@@ -79,7 +79,7 @@ void set_nonblocking(int fd)
 {
     std::signal(SIGPIPE, SIG_DFL);
 #ifdef CTYPE_CHECK
-    if (std::getenv("DIALOGUE_LAUNCHER") == nullptr)
+    if (env_or("DIALOGUE_LAUNCHER", "").empty())
         setenv("LD_PRELOAD", CTYPE_CHECK, 1);
 #endif
     std::vector<char *> argv;
