@@ -43,7 +43,7 @@ class AreaTable : public testing::TestWithParam<Case> {};
 
 TEST_P(AreaTable, GivesExactOutput)
 {
-    EXPECT_TRUE(driver::gives("area", GetParam().input, driver::expected_output(GetParam())));
+    EXPECT_TRUE(driver::gives("area", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AreaTable, testing::ValuesIn(cases), driver::case_name);

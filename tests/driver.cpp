@@ -146,6 +146,11 @@ testing::AssertionResult gives(const std::string &program, const std::string &in
     return testing::AssertionFailure() << program << " gave other output\n" << message;
 }
 
+testing::AssertionResult gives(const std::string &program, const Case &c)
+{
+    return gives(program, c.input, target_is_windows() && c.windows_output ? *c.windows_output : c.output);
+}
+
 std::vector<std::string> command_for(const std::string &program)
 {
     std::vector<std::string> command = words(env_or("DIALOGUE_LAUNCHER", ""));
@@ -157,11 +162,6 @@ std::vector<std::string> command_for(const std::string &program)
 bool target_is_windows()
 {
     return env_or("DIALOGUE_TARGET", "") == "windows";
-}
-
-const std::string &expected_output(const Case &c)
-{
-    return target_is_windows() && c.windows_output ? *c.windows_output : c.output;
 }
 
 std::string as_written(const std::string &output)

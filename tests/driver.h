@@ -48,9 +48,6 @@ struct Options {
 std::vector<std::string> command_for(const std::string &program);
 bool target_is_windows();
 
-// The output the case expects of the target, before the newline translation of as_written.
-const std::string &expected_output(const Case &c);
-
 // Output as the target writes it: on Windows text mode every "\n" leaves as "\r\n".
 std::string as_written(const std::string &output);
 
@@ -67,6 +64,8 @@ std::string mismatch(const std::string &input, const std::string &expected, cons
 // Runs the program on the input and checks the exact output (as the target writes it), exit
 // status 0 and an empty standard error.
 testing::AssertionResult gives(const std::string &program, const std::string &input, const std::string &output);
+// The same for a row of a table, with the output that the row expects of the target.
+testing::AssertionResult gives(const std::string &program, const Case &c);
 
 // A program started with its standard input and output on pipes, answered one prompt at a
 // time: each answer is sent only after the text that asks for it has arrived.

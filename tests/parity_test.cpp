@@ -61,7 +61,7 @@ class ParityTable : public testing::TestWithParam<Case> {};
 
 TEST_P(ParityTable, GivesExactOutput)
 {
-    EXPECT_TRUE(driver::gives("parity", GetParam().input, driver::expected_output(GetParam())));
+    EXPECT_TRUE(driver::gives("parity", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParityTable, testing::ValuesIn(cases), driver::case_name);

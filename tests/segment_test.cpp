@@ -56,7 +56,7 @@ class SegmentTable : public testing::TestWithParam<Case> {};
 
 TEST_P(SegmentTable, GivesExactOutput)
 {
-    EXPECT_TRUE(driver::gives("segment", GetParam().input, driver::expected_output(GetParam())));
+    EXPECT_TRUE(driver::gives("segment", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SegmentTable, testing::ValuesIn(cases), driver::case_name);
