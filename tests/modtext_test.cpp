@@ -44,22 +44,28 @@ class ModtextTable : public testing::TestWithParam<Case> {};
 
 TEST_P(ModtextTable, GivesExactOutput)
 {
-    EXPECT_TRUE(driver::gives("modtext", GetParam().input, driver::expected_output(GetParam())));
+    EXPECT_TRUE(driver::gives("modtext", GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModtextTable, testing::ValuesIn(cases), driver::case_name);
 
-char expected_replacement(unsigned char c)
+// The text as it must come out: letters swap case, 0 to 8 advance, 9 wraps, all else is '#'.
+std::string transformed(const std::string &text)
 {
-    if (c >= 'A' && c <= 'Z')
-        return static_cast<char>(c - 'A' + 'a');
-    if (c >= 'a' && c <= 'z')
-        return static_cast<char>(c - 'a' + 'A');
-    if (c == '9')
-        return '0';
-    if (c >= '0' && c <= '8')
-        return static_cast<char>(c + 1);
-    return '#';
+    std::string result;
+    for (unsigned char c : text) {
+        if (c >= 'A' && c <= 'Z')
+            result += static_cast<char>(c - 'A' + 'a');
+        else if (c >= 'a' && c <= 'z')
+            result += static_cast<char>(c - 'a' + 'A');
+        else if (c == '9')
+            result += '0';
+        else if (c >= '0' && c <= '8')
+            result += static_cast<char>(c + 1);
+        else
+            result += '#';
+    }
+    return result;
 }
 
 // Every byte but the newline (and the zero byte, which ends the text), in lines of 99.
@@ -74,10 +80,7 @@ TEST(ModtextEveryByte, MapsToItsReplacement)
         std::string line = bytes.substr(start, 99);
         // Windows text mode ends the input at Ctrl-Z.
         std::string text = driver::target_is_windows() ? line.substr(0, line.find('\x1a')) : line;
-        std::string transformed;
-        for (unsigned char c : text)
-            transformed += expected_replacement(c);
-        EXPECT_TRUE(driver::gives("modtext", line + "\n", answer(transformed)));
+        EXPECT_TRUE(driver::gives("modtext", line + "\n", answer(transformed(text))));
     }
 }
 
@@ -102,10 +105,7 @@ TEST_P(ModtextRandom, FirstLineTransformed)
 
         std::string text = input.substr(0, std::min(input.find('\n'), std::size_t{99}));
         text = text.substr(0, text.find('\0'));
-        std::string transformed;
-        for (unsigned char c : text)
-            transformed += expected_replacement(c);
-        testing::AssertionResult result = driver::gives("modtext", input, answer(transformed));
+        testing::AssertionResult result = driver::gives("modtext", input, answer(transformed(text)));
         if (!result && random_input::enough_failures(seed, result.message(), failures))
             return;
     }
