@@ -1,3 +1,5 @@
+#include "reader.h"
+
 #include <csignal>
 #include <cstdio>
 
@@ -7,22 +9,24 @@ int main()
     // A reader that has gone away makes the writes fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    // Input that ends before the letter leaves 0 here, which takes the error branch.
+    // The dimensions are read as "%lf" reads them, but in bounded memory however long they are.
     char letter = 0;
 
     std::puts("Enter an English alphabet");
     std::fflush(stdout);
-    std::scanf("%c", &letter);
+    // Input that ends before the letter stores nothing: 0 takes the error branch.
+    if (std::scanf("%c", &letter) != 1)
+        letter = 0;
 
     if (letter == 'R') {
         double length = 0.0;
         double width = 0.0;
         std::printf("enter the length  : ");
         std::fflush(stdout);
-        std::scanf("%lf", &length);
+        read_real(stdin, &length);
         std::printf("enter the width  : ");
         std::fflush(stdout);
-        std::scanf("%lf", &width);
+        read_real(stdin, &width);
         double area = length * width;
         std::printf("the area is %lf", area);
     } else if (letter == 'T') {
@@ -30,10 +34,10 @@ int main()
         double height = 0.0;
         std::printf("enter the base: ");
         std::fflush(stdout);
-        std::scanf("%lf", &base);
+        read_real(stdin, &base);
         std::printf("enter the hight: ");
         std::fflush(stdout);
-        std::scanf("%lf", &height);
+        read_real(stdin, &height);
         double area = (base * 0.5) * height;
         std::printf("the area is %lf", area);
     } else {

@@ -35,8 +35,16 @@ int main()
     std::fflush(stdout);
     // At most 99 characters are read; the rest of a longer line stays unread. End of input
     // before any character, or a read error, leaves the text empty.
+    text[sizeof text - 1] = 'x';
     if (std::fgets(text, sizeof text, stdin) == nullptr)
         text[0] = '\0';
+    // fgets stops after 99 characters, before the newline of a line of exactly 99: that newline
+    // still belongs to the line. The last byte shows whether 99 were read, zero bytes or not.
+    if (text[sizeof text - 1] == '\0' && text[sizeof text - 2] != '\n') {
+        int next = std::getchar();
+        if (next != '\n' && next != EOF)
+            std::ungetc(next, stdin);
+    }
     text[std::strcspn(text, "\n")] = '\0';
 
     std::puts("\nThe modified text is ");

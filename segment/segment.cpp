@@ -1,3 +1,5 @@
+#include "reader.h"
+
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -8,7 +10,8 @@ int main()
     // A reader that has gone away makes the writes fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    // An answer whose read fails keeps its 0.0.
+    // An answer whose read fails keeps its 0.0. Answers are read as "%lf" reads them, but in
+    // bounded memory however long they are.
     double x1 = 0.0;
     double x2 = 0.0;
     double y1 = 0.0;
@@ -16,16 +19,16 @@ int main()
 
     std::printf("enter x1: ");
     std::fflush(stdout);
-    std::scanf("%lf", &x1);
+    read_real(stdin, &x1);
     std::printf("enter x2: ");
     std::fflush(stdout);
-    std::scanf("%lf", &x2);
+    read_real(stdin, &x2);
     std::printf("enter y1: ");
     std::fflush(stdout);
-    std::scanf("%lf", &y1);
+    read_real(stdin, &y1);
     std::printf("enter y2: ");
     std::fflush(stdout);
-    std::scanf("%lf", &y2);
+    read_real(stdin, &y2);
 
     double dx = x1 - x2;
     double dy = y1 - y2;

@@ -8,7 +8,7 @@ rm -rf "$prefix"
 
 for program in parity segment area modtext; do
   [ -x "$prefix/bin/$program" ] || { echo "not installed: bin/$program"; exit 1; }
-  [ -f "$prefix/share/man/man1/$program.1" ] || { echo "not installed: share/man/man1/$program.1"; exit 1; }
+  [ -f "$prefix/share/man/man1/$program.1.gz" ] || { echo "not installed: share/man/man1/$program.1.gz"; exit 1; }
 done
 
 expected='Enter text >
@@ -18,14 +18,14 @@ actual=$(printf 'Hello, World 42\n' | "$prefix/bin/modtext")
 [ "$actual" = "$expected" ] || { echo "installed modtext wrote: $actual"; exit 1; }
 
 if command -v mandoc >/dev/null; then
-  lint() { mandoc -T lint -W warning "$1" 2>&1; }
+  lint() { gzip -dc "$1" | mandoc -T lint -W warning 2>&1; }
 elif command -v groff >/dev/null; then
-  lint() { groff -man -ww -z "$1" 2>&1; }
+  lint() { gzip -dc "$1" | groff -man -ww -z 2>&1; }
 else
-  echo "neither mandoc nor groff is installed: cannot lint the manual pages"; exit 1
+  echo "neither mandoc nor groff is installed: cannot lint the manual pages (apt-get install mandoc)"; exit 1
 fi
 status=0
-for page in "$prefix"/share/man/man1/*.1; do
+for page in "$prefix"/share/man/man1/*.1.gz; do
   warnings=$(lint "$page")
   if [ -n "$warnings" ]; then
     echo "$warnings"; status=1

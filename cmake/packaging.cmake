@@ -1,0 +1,60 @@
+# Install rules and the packages cpack makes: a Debian package (cpack -G DEB in the build
+# folder) and, in a Windows build, a zip (cpack -G ZIP).
+include(GNUInstallDirs)
+
+if(WIN32)
+  # The zip holds the programs at its top, beside their README and licence as Windows text.
+  install(TARGETS parity segment area modtext RUNTIME DESTINATION .)
+  foreach(text README.md LICENSE)
+    string(REGEX REPLACE "\\.md$" "" stem ${text})
+    file(READ ${CMAKE_SOURCE_DIR}/${text} content)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
+    string(REPLACE "\r\n" "\n" content "${content}")
+    string(REPLACE "\n" "\r\n" content "${content}")
+    file(WRITE ${CMAKE_BINARY_DIR}/${stem}.txt "${content}")
+    install(FILES ${CMAKE_BINARY_DIR}/${stem}.txt DESTINATION .)
+  endforeach()
+  set(CPACK_GENERATOR ZIP)
+else()
+  install(TARGETS parity segment area modtext RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  # Manual pages and the changelog as Debian ships them: gzip -9n, so that no name or time
+  # goes into the archive.
+  find_program(GZIP gzip REQUIRED)
+  set(compressed)
+  foreach(source man/parity.1 man/segment.1 man/area.1 man/modtext.1 packaging/changelog)
+    get_filename_component(name ${source} NAME)
+    set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+    add_custom_command(OUTPUT ${output}
+                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
+                       COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/${source} > ${output}
+                       DEPENDS ${source} VERBATIM)
+    list(APPEND compressed ${output})
+  endforeach()
+  add_custom_target(compressed_pages ALL DEPENDS ${compressed})
+  foreach(page parity segment area modtext)
+    install(FILES ${CMAKE_BINARY_DIR}/compressed/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+  set(doc ${CMAKE_INSTALL_DATADIR}/doc/console-programs)
+  install(FILES packaging/copyright DESTINATION ${doc})
+  install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz DESTINATION ${doc})
+endif()
+
+set(PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-programs.invalid>"
+    CACHE STRING "Maintainer named in the Debian package")
+set(CPACK_PACKAGE_NAME console-programs)
+set(CPACK_PACKAGE_VENDOR "The console-programs authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four small interactive console programs")
+set(CPACK_PACKAGE_DESCRIPTION "parity tells whether three whole numbers are all even, all odd or mixed.
+segment prints the slope, mid-point and length of a line segment.
+area computes the area of a rectangle or a triangle.
+modtext swaps the case of the letters of a line, advances its digits and
+masks every other character.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

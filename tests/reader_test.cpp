@@ -1,0 +1,205 @@
+// Our readers against the C library's "%lf" and "%d" on the same bytes: the same success, the
+// same value bits, the same bytes consumed and the same byte left next.
+#include "random_input.h"
+#include "scanf_match.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace std::string_literals;
+
+namespace {
+
+// Answers whose consumption is easy to get wrong: partial tokens that the C library consumes
+// and then fails on, or converts only in part.
+const std::string tricky[] = {
+    "", " ", "\t\n\v\f\r 7", "-", "+", "-x", "--1", "+-1", ".", ".x", "+.e1", "-.5", ".5e1", "e5",
+    "1e", "1ex", "1e+", "1.5e+x", "1e+-2", "1e5e", "1e1.5", "1..2", "1.2.3", "1.e5", "0e", "0.e", "0e5",
+    "0", "00", "0.", "1E+05", "0x", "0X", "-0x", "+0x", "0xg", "0xx", "0xp1", "0Xp", "-0xp", "0x.", "0x..",
+    "0x.p1", "0x.8", "0x.1.2", "0x1.", "0x1p", "0x1px", "0x1p+", "0x1P-x", "0X1P-2", "0x1.8p1", "0xe+1",
+    "0x1e+1", "0xep", "0x+1", "00x1", "0x0", "-0x0p5", "0x1p99999999999", "0x1p-1075",
+    "0x1.00000000000008p-1022", "n", "na", "nax", "nan", "nanx", "nan(", "nan(12)", "-nanx", "NaN", "i", "in",
+    "inf", "infi", "infinx", "infinit", "infinity", "infinityx", "iNfInItY", "-inf", "+n", "-i", "inF", " -0",
+    "-0.0e5", "2.4703282292062328e-324", "2.4703282292062327e-324", "4.9406564584124654e-324",
+    "1.7976931348623158e308", "1.7976931348623159e308", "1e-400", "-1e309", "1e5000",
+    "0.0000000000e-999999999999999999999999", "123456789012345678901234567890e-10",
+    "0.000000000000000000000000000000000001e36", "1\xb3", "1\0"s "2", "\0"s "1", "\xa0" "1", "99999999999",
+    "-2147483649", "2147483648", "-2147483648", "4294967297", "9223372036854775808", "12x", "0x5", "+-5",
+};
+
+TEST(ReaderLikeScanf, TrickyAnswers)
+{
+    for (const std::string &input : tricky) {
+        EXPECT_EQ("", real_differs_from_scanf(input));
+        EXPECT_EQ("", integer_differs_from_scanf(input));
+    }
+}
+
+// Mantissas far longer than the digits the reader keeps, and exponents far beyond the range.
+TEST(ReaderLikeScanf, LongMantissasAndExponents)
+{
+    const std::string ones(5000, '1');
+    const std::string zeros(5000, '0');
+    for (const std::string &input :
+         {ones, ones + "e-4990", "0." + zeros + ones, zeros + ones + "." + ones + "e-10000", "1" + zeros + "1e-5000",
+          "0x" + ones + "p-20000", "0x." + zeros + "1p20000", "1e" + zeros + "5", "1e-" + zeros + "400",
+          "1e" + ones, "1e-" + ones, "0." + zeros + "1e" + std::to_string(5000 + 300), "-" + zeros}) {
+        EXPECT_EQ("", real_differs_from_scanf(input));
+        EXPECT_EQ("", integer_differs_from_scanf(input));
+    }
+}
+
+using random_input::below;
+using random_input::chance;
+using random_input::pick;
+using random_input::Rng;
+
+std::string digits(Rng &rng, int count, const char *from = "0123456789")
+{
+    std::string result;
+    for (int i = 0; i < count; i++)
+        result += pick(rng, from);
+    return result;
+}
+
+int length(Rng &rng)
+{
+    return chance(rng, 8) ? 780 + below(rng, 400) : below(rng, 6);
+}
+
+// The exact decimal digits of a point where rounding to double changes: the half-way point
+// between two neighbouring doubles, or a double itself. value = 0.DIGITS * 10^exponent.
+struct Decimal {
+    std::string digits;
+    long exponent;
+};
+
+Decimal rounding_edge(Rng &rng)
+{
+    std::uint64_t bits = rng() & 0x7fefffffffffffffULL; // finite, below the largest
+    if (chance(rng, 30))
+        bits &= 0x000fffffffffffffULL; // subnormal
+    double low;
+    std::memcpy(&low, &bits, sizeof low);
+    long double point = low;
+    // Exact where long double has a bit more than double: x86's 64 bits, or a quad's 113.
+    if (LDBL_MANT_DIG > DBL_MANT_DIG && chance(rng, 80))
+        point = (point + static_cast<long double>(std::nextafter(low, INFINITY))) / 2;
+    char text[1300];
+    std::snprintf(text, sizeof text, "%.1150Le", point); // glibc prints every digit exactly
+    Decimal d;
+    const char *e = std::strchr(text, 'e');
+    for (const char *c = text; c < e; c++)
+        if (*c != '.')
+            d.digits += *c;
+    d.exponent = std::strtol(e + 1, nullptr, 10) + 1;
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    if (d.digits.empty())
+        d.digits = "0";
+    // Just above or just below the edge, by a digit far past the ones a reader keeps.
+    int nudge = below(rng, 3);
+    if (nudge == 1) {
+        d.digits += std::string(static_cast<std::size_t>(below(rng, 200)), '0') + "1";
+    } else if (nudge == 2 && d.digits.back() != '0') {
+        d.digits.back() = static_cast<char>(d.digits.back() - 1);
+        d.digits += std::string(static_cast<std::size_t>(1 + below(rng, 200)), '9');
+    }
+    return d;
+}
+
+// The decimal written with its point anywhere and the exponent to make up for it.
+std::string spelled(Rng &rng, const Decimal &d)
+{
+    long point = below(rng, static_cast<int>(d.digits.size()) + 1);
+    std::string text = std::string(static_cast<std::size_t>(below(rng, 3)), '0') + d.digits.substr(0, point) +
+                       "." + d.digits.substr(static_cast<std::size_t>(point));
+    return text + pick(rng, "eE") + std::to_string(d.exponent - point);
+}
+
+std::string exponent(Rng &rng, char letter)
+{
+    std::string text(1, chance(rng, 50) ? letter : static_cast<char>(letter - 'a' + 'A'));
+    if (chance(rng, 60))
+        text += pick(rng, "+-");
+    if (chance(rng, 10))
+        text += std::string(static_cast<std::size_t>(below(rng, 3000)), '0');
+    static const char *const sizes[] = {"0", "1", "22", "307", "308", "309", "323", "324", "325", "1021", "1022",
+                                        "1023", "1024", "1074", "1075", "1076", "99999999999999999999999"};
+    return text + (chance(rng, 50) ? sizes[below(rng, 17)] : digits(rng, length(rng)));
+}
+
+std::string random_answer(Rng &rng)
+{
+    std::string text;
+    if (chance(rng, 40))
+        text += random_input::white_space(rng);
+    if (chance(rng, 40))
+        text += pick(rng, "+-");
+    if (chance(rng, 3))
+        text += pick(rng, "+-");
+    switch (below(rng, 10)) {
+    case 0: { // a word, whole or cut short, in any case
+        std::string word = chance(rng, 50) ? "infinity" : "nan";
+        word.resize(static_cast<std::size_t>(1 + below(rng, static_cast<int>(word.size()))));
+        for (char &c : word)
+            if (chance(rng, 50))
+                c = static_cast<char>(c - 'a' + 'A');
+        text += word;
+        break;
+    }
+    case 1: case 2: { // hexadecimal
+        text += chance(rng, 50) ? "0x" : "0X";
+        text += digits(rng, length(rng), "0123456789abcdefABCDEF");
+        if (chance(rng, 50))
+            text += "." + digits(rng, length(rng), "0123456789abcdefABCDEF");
+        if (chance(rng, 50))
+            text += exponent(rng, 'p');
+        break;
+    }
+    case 3: case 4: // near a rounding edge
+        text += spelled(rng, rounding_edge(rng));
+        break;
+    case 5:
+        text += random_input::junk(rng);
+        break;
+    default: // decimal
+        if (chance(rng, 30))
+            text += std::string(static_cast<std::size_t>(below(rng, 3) * below(rng, 400)), '0');
+        text += digits(rng, length(rng));
+        if (chance(rng, 50))
+            text += "." + digits(rng, length(rng));
+        if (chance(rng, 50))
+            text += exponent(rng, 'e');
+        break;
+    }
+    if (chance(rng, 25))
+        text.resize(static_cast<std::size_t>(below(rng, static_cast<int>(text.size()) + 1)));
+    // What follows decides where the reading stops.
+    int tail = below(rng, 4);
+    for (int i = 0; i < tail; i++)
+        text += chance(rng, 50) ? pick(rng, "0123456789.eEpPxX+-( \n\t") : static_cast<char>(below(rng, 256));
+    return text;
+}
+
+class ReaderRandom : public testing::TestWithParam<int> {};
+
+TEST_P(ReaderRandom, AnswersNearTheEdgesReadAsScanfReadsThem)
+{
+    int failures = 0;
+    for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 80000)) {
+        Rng rng(seed);
+        std::string input = random_answer(rng);
+        std::string difference = real_differs_from_scanf(input) + integer_differs_from_scanf(input);
+        if (!difference.empty() && random_input::enough_failures(seed, difference, failures))
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shards, ReaderRandom, testing::Range(0, 8));
+
+} // namespace
