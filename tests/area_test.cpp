@@ -13,7 +13,7 @@ const std::string triangle = opening + "enter the base: enter the hight: the are
 const std::string error = opening + "error";
 
 const Case cases[] = {
-    {"rectangle_3_by_4", "R\n3\n4\n", rectangle + "12.000000"},
+    {"rectangle_3_by_4", "R\n3\n4\n", rectangle + "12.000000", "\n"},
     {"triangle_3_4", "T\n3\n4\n", triangle + "6.000000"},
     {"triangle_5_3", "T\n5\n3\n", triangle + "7.500000"},
     {"triangle_1_1", "T\n1\n1\n", triangle + "0.500000"},
@@ -23,19 +23,21 @@ const Case cases[] = {
     {"rectangle_on_one_line", "R 3 4\n", rectangle + "12.000000"},
     {"rectangle_infinite_area", "R\n1e200\n1e200\n", rectangle + "inf"},
     {"triangle_scanf_spellings", "T\n0x8\n+2.5E0\n", triangle + "10.000000"},
+    // The base is halved before it is multiplied: base * height would overflow first.
+    {"triangle_halves_the_base_first", "T\n1e308\n1.9\n", triangle + driver::fixed(9.5e307)},
     // Both dimension reads fail on the x and keep their 0.0.
-    {"letter_then_junk", "Rx\n3\n4\n", rectangle + "0.000000"},
+    {"letter_then_junk", "Rx\n3\n4\n", rectangle + "0.000000", "x\n3\n4\n"},
     {"second_dimension_not_a_number", "T\n3\nabc\n", triangle + "0.000000"},
     {"end_of_input_after_letter", "R", rectangle + "0.000000"},
     {"end_of_input_after_one_dimension", "T\n4", triangle + "0.000000"},
-    {"lower_case_r", "r\n3\n4\n", error},
+    {"lower_case_r", "r\n3\n4\n", error, "\n3\n4\n"},
     {"lower_case_t", "t\n3\n4\n", error},
     {"digit", "3\n4\n", error},
     {"capital_x", "X\n", error},
     // 0xd2 shares its low seven bits with R.
     {"byte_above_127", "\xd2\n3\n4\n", error},
     {"space_before_letter", " R\n3\n4\n", error},
-    {"empty_first_line", "\nR\n3\n4\n", error},
+    {"empty_first_line", "\nR\n3\n4\n", error, "R\n3\n4\n"},
     {"empty_input", "", error},
 };
 

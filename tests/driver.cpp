@@ -148,7 +148,18 @@ testing::AssertionResult gives(const std::string &program, const std::string &in
 
 testing::AssertionResult gives(const std::string &program, const Case &c)
 {
-    return gives(program, c.input, target_is_windows() && c.windows_output ? *c.windows_output : c.output);
+    const std::string &output = target_is_windows() && c.windows_output ? *c.windows_output : c.output;
+    testing::AssertionResult piped = gives(program, c.input, output);
+    if (!piped || !c.unread)
+        return piped;
+    Options from_file;
+    from_file.in = Stream::file;
+    Result r = run(program, c.input, from_file);
+    std::string message = mismatch(c.input, as_written(output), r);
+    if (message.empty() && r.unread == *c.unread)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << program << ", its input a regular file:\n" << message
+                                       << "left unread " << visible(r.unread) << ", expected " << visible(*c.unread);
 }
 
 std::vector<std::string> command_for(const std::string &program)
@@ -162,6 +173,41 @@ std::vector<std::string> command_for(const std::string &program)
 bool target_is_windows()
 {
     return env_or("DIALOGUE_TARGET", "") == "windows";
+}
+
+std::string nan_printed()
+{
+#if defined(__x86_64__)
+    const std::string native = "x86_64-linux-gnu";
+#elif defined(__i386__)
+    const std::string native = "i686-linux-gnu";
+#else
+    const std::string native = "";
+#endif
+    // On x86 the NaN that 0/0 makes has its sign bit set, and glibc writes the sign. The other
+    // processors make it positive. Windows' runtime writes no sign for any NaN.
+    static const struct {
+        const char *target;
+        const char *spelling;
+    } spellings[] = {
+        {"x86_64-linux-gnu", "-nan"},      {"i686-linux-gnu", "-nan"},          {"aarch64-linux-gnu", "nan"},
+        {"arm-linux-gnueabihf", "nan"},    {"arm-linux-gnueabi", "nan"},        {"powerpc64le-linux-gnu", "nan"},
+        {"s390x-linux-gnu", "nan"},        {"mips64el-linux-gnuabi64", "nan"}, {"riscv64-linux-gnu", "nan"},
+        {"windows", "nan"},
+    };
+    const std::string target = env_or("DIALOGUE_TARGET", native);
+    for (const auto &known : spellings)
+        if (target == known.target)
+            return known.spelling;
+    ADD_FAILURE() << "no NaN spelling known for the target '" << target << "': add it to nan_printed()";
+    return "?";
+}
+
+std::string fixed(double value)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%f", value);
+    return text;
 }
 
 std::string as_written(const std::string &output)
@@ -185,6 +231,18 @@ Result run(const std::string &program, const std::string &input, const Options &
     int err_pipe[2];
     if (options.in == Stream::pipe && pipe(in_pipe) != 0)
         std::abort();
+    int in_file = -1; // shares its offset with the child's standard input
+    if (options.in == Stream::file) {
+        char name[] = "/tmp/dialogue-input-XXXXXX";
+        int fd = mkstemp(name);
+        if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+            std::abort();
+        close(fd);
+        in_file = open(name, O_RDONLY);
+        unlink(name);
+        if (in_file < 0)
+            std::abort();
+    }
     if ((options.out == Stream::pipe || options.out == Stream::reader_gone) && pipe(out_pipe) != 0)
         std::abort();
     if (pipe(err_pipe) != 0)
@@ -199,10 +257,16 @@ Result run(const std::string &program, const std::string &input, const Options &
     if (pid == 0) {
         if (options.in == Stream::pipe)
             dup2(in_pipe[0], 0);
+        else if (options.in == Stream::file)
+            dup2(in_file, 0);
         else
             close(0);
         if (options.out == Stream::dev_full) {
             int full = open("/dev/full", O_WRONLY);
+            if (full < 0) {
+                std::fprintf(stderr, "cannot open /dev/full: %s\n", std::strerror(errno));
+                _exit(126);
+            }
             dup2(full, 1);
             close(full);
         } else if (options.out == Stream::closed) {
@@ -211,7 +275,7 @@ Result run(const std::string &program, const std::string &input, const Options &
             dup2(out_pipe[1], 1);
         }
         dup2(err_pipe[1], 2);
-        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+        for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], in_file})
             if (fd > 2)
                 close(fd);
         exec_child(command);
@@ -275,6 +339,12 @@ Result run(const std::string &program, const std::string &input, const Options &
         if (fd >= 0)
             close(fd);
     reap(pid, deadline, r);
+    if (in_file >= 0) {
+        off_t offset = lseek(in_file, 0, SEEK_CUR);
+        if (offset >= 0 && static_cast<std::size_t>(offset) <= input.size())
+            r.unread = input.substr(static_cast<std::size_t>(offset));
+        close(in_file);
+    }
     return r;
 }
 

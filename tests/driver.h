@@ -17,8 +17,11 @@ struct Case {
     const char *name; // says what the case shows; letters, digits and '_' only
     std::string input;
     std::string output;
-    // Where Windows differs, beyond writing "\n" as "\r\n": its runtime's spelling of a
-    // not-a-number, and its text mode reading "\r\n" as "\n" and Ctrl-Z as end of input.
+    // What the program leaves of its input for the next reader, where the row pins it: the
+    // program is then run a second time, with its input a regular file.
+    std::optional<std::string> unread = std::nullopt;
+    // Where Windows differs, beyond writing "\n" as "\r\n": its text mode reads "\r\n" as
+    // "\n" and Ctrl-Z as end of input.
     std::optional<std::string> windows_output = std::nullopt;
 };
 
@@ -28,12 +31,15 @@ std::string case_name(const testing::TestParamInfo<Case> &info);
 struct Result {
     std::string out;
     std::string err;
+    std::string unread; // with the input a regular file: what is left after the program
     bool exited = false; // false: killed by a signal, or stopped for taking too long
     int status = -1;     // exit status when exited, else the signal number
     bool timed_out = false;
 };
 
-enum class Stream { pipe, closed, dev_full, reader_gone };
+// file: standard input is a regular file holding the input, so that what the program leaves
+// unread can be seen.
+enum class Stream { pipe, closed, dev_full, reader_gone, file };
 
 struct Options {
     Stream in = Stream::pipe;
@@ -43,10 +49,17 @@ struct Options {
 
 // Where the programs are and how they are started. The defaults are the programs of this
 // build; DIALOGUE_PROGRAM_DIR, DIALOGUE_EXE_SUFFIX and DIALOGUE_LAUNCHER (a command put in
-// front, such as wine) point the same tests at another build. DIALOGUE_TARGET=windows says
-// that build's runtime is Windows', with its text mode and its spelling of infinities.
+// front, such as wine or qemu-aarch64) point the same tests at another build. DIALOGUE_TARGET
+// names what that build runs on: windows, or a GNU triplet such as aarch64-linux-gnu.
 std::vector<std::string> command_for(const std::string &program);
 bool target_is_windows();
+
+// How the target's printf spells the not-a-number that 0/0 gives. This is the one place where
+// the targets' spellings are known.
+std::string nan_printed();
+
+// The C library's own "%f" of a value, for results whose many digits are its affair.
+std::string fixed(double value);
 
 // Output as the target writes it: on Windows text mode every "\n" leaves as "\r\n".
 std::string as_written(const std::string &output);

@@ -27,17 +27,20 @@ const Case cases[] = {
     {"empty_line", "\n", answer("")},
     {"empty_input", "", answer("")},
     {"no_newline_at_end", "abc", answer("ABC")},
-    {"only_first_line", "ab\ncd\n", answer("AB")},
-    {"exactly_99_characters", std::string(99, 'a') + "\n", answer(std::string(99, 'A'))},
-    {"100_characters_keeps_99", std::string(99, 'a') + "b\n", answer(std::string(99, 'A'))},
+    {"only_first_line", "ab\ncd\n", answer("AB"), "cd\n"},
+    // The newline of a line of 99 characters ends it; a longer line leaves its rest unread.
+    {"exactly_99_characters", std::string(99, 'a') + "\nnext\n", answer(std::string(99, 'A')), "next\n"},
+    {"exactly_99_with_zero_byte", "ab\0"s + std::string(96, 'c') + "\nnext\n", answer("AB"), "next\n"},
+    {"98_characters", std::string(98, 'a') + "\nnext\n", answer(std::string(98, 'A')), "next\n"},
+    {"100_characters_keeps_99", std::string(99, 'a') + "b\nnext\n", answer(std::string(99, 'A')), "b\nnext\n"},
     {"several_thousand_characters_keep_99", std::string(98, 'q') + "7" + std::string(5000, 'x') + "\n",
      answer(std::string(98, 'Q') + "8")},
     {"zero_byte_ends_text", "ab\0cd\nef\n"s, answer("AB")},
     {"bytes_above_127", "\xc3\xa9t\xe9 \xff\x80" "A\n", answer("##T####a")},
     {"carriage_return_is_other", "a\rb\n", answer("A#B")},
     // Windows text mode reads "\r\n" as a newline and Ctrl-Z as the end of the input.
-    {"carriage_return_before_newline", "ab\r\ncd\n", answer("AB#"), answer("AB")},
-    {"ctrl_z_inside_line", "ab\x1a" "cd\n", answer("AB#CD"), answer("AB")},
+    {"carriage_return_before_newline", "ab\r\ncd\n", answer("AB#"), std::nullopt, answer("AB")},
+    {"ctrl_z_inside_line", "ab\x1a" "cd\n", answer("AB#CD"), std::nullopt, answer("AB")},
 };
 
 class ModtextTable : public testing::TestWithParam<Case> {};

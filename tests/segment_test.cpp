@@ -17,38 +17,43 @@ std::string results(const char *slope, const char *mid_x, const char *mid_y, con
            mid_y + "\nthe distane of the line is :" + distance;
 }
 
-// The C library's own spelling of a large value, whose exact digits are its affair.
-std::string fixed(double value)
-{
-    char text[400];
-    std::snprintf(text, sizeof text, "%f", value);
-    return text;
-}
-
 const std::string worked_example = results("1.333333", "2.500000", "4.000000", "5.000000");
+const std::string nan = driver::nan_printed();
 
 const Case cases[] = {
-    {"worked_example", "1\n4\n2\n6\n", worked_example},
+    {"worked_example", "1\n4\n2\n6\n", worked_example, "\n"},
     {"four_answers_on_one_line", "1 4 2 6\n", worked_example},
     {"points_exchanged", "4\n1\n6\n2\n", worked_example},
     {"vertical_upward_slope_is_inf", "1\n1\n5\n2\n", results("inf", "1.000000", "3.500000", "3.000000")},
     {"vertical_downward_slope_is_minus_inf", "1\n1\n2\n5\n", results("-inf", "1.000000", "3.500000", "3.000000")},
-    // 0/0 on this hardware is the default not-a-number, whose sign bit is set; the Windows
-    // runtime prints no sign for a not-a-number.
-    {"same_point_twice_slope_is_nan", "2\n2\n3\n3\n", results("-nan", "2.000000", "3.000000", "0.000000"),
-     results("nan", "2.000000", "3.000000", "0.000000")},
+    {"same_point_twice_slope_is_nan", "2\n2\n3\n3\n", results(nan.c_str(), "2.000000", "3.000000", "0.000000")},
     {"horizontal_slope_is_plus_zero", "5\n1\n2\n2\n", results("0.000000", "3.000000", "2.000000", "4.000000")},
     {"horizontal_slope_is_minus_zero", "1\n5\n2\n2\n", results("-0.000000", "3.000000", "2.000000", "4.000000")},
     {"sum_of_squares_overflows_to_inf", "0\n1e200\n0\n0\n",
-     results("-0.000000", fixed(5e199).c_str(), "0.000000", "inf")},
+     results("-0.000000", driver::fixed(5e199).c_str(), "0.000000", "inf")},
+    // The sum is formed before it is halved: halving each coordinate first would keep it finite.
+    {"mid_point_sum_overflows_to_inf", "1.7976931348623157e308\n1.7976931348623157e308\n1\n0\n",
+     results("inf", "inf", "0.500000", "1.000000")},
     {"scanf_spellings_hex_inf_exponent", "0x10\n-2.5e1\n+INF\n0\n", results("inf", "-4.500000", "inf", "inf")},
     {"negative_values_and_fractions", "-1.5\n2.5\n-3\n1\n", results("1.000000", "0.500000", "-1.000000", "5.656854")},
     // A failed read keeps 0.0 and every later read fails on the same characters.
-    {"non_numeric_second_answer", "1\nabc\n2\n6\n", results("0.000000", "0.500000", "0.000000", "1.000000")},
-    {"trailing_junk_stops_later_reads", "3x\n4\n5\n6\n", results("0.000000", "1.500000", "0.000000", "3.000000")},
+    {"non_numeric_second_answer", "1\nabc\n2\n6\n", results("0.000000", "0.500000", "0.000000", "1.000000"),
+     "abc\n2\n6\n"},
+    {"trailing_junk_stops_later_reads", "3x\n4\n5\n6\n", results("0.000000", "1.500000", "0.000000", "3.000000"),
+     "x\n4\n5\n6\n"},
+    // A read that fails inside a number has consumed its start; the next read begins behind it.
+    {"lone_minus_consumed_then_next_reads", "-\n5\n2\n6\n", results("0.800000", "2.500000", "4.000000", "6.403124"),
+     "\n"},
+    {"exponent_without_digits_consumed", "1e\n4\n2\n6\n", worked_example, "\n"},
+    {"infinity_misspelt_consumes_the_mismatch", "infinx 4\n2\n6\n",
+     results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
+    {"hex_prefix_alone_fails", "0x\n4\n2\n6\n", results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
+    // "nan" is read without what follows; the "(" then fails every later read. A NaN read
+    // from the input is positive on every target, and so is all that it makes.
+    {"nan_stops_before_parenthesis", "nan(1)\n4\n2\n6\n", results("nan", "nan", "0.000000", "nan"),
+     "(1)\n4\n2\n6\n"},
     {"end_of_input_after_one_answer", "3\n", results("0.000000", "1.500000", "0.000000", "3.000000")},
-    {"end_of_input_at_once", "", results("-nan", "0.000000", "0.000000", "0.000000"),
-     results("nan", "0.000000", "0.000000", "0.000000")},
+    {"end_of_input_at_once", "", results(nan.c_str(), "0.000000", "0.000000", "0.000000")},
     {"no_newline_anywhere", "1 4 2 6", worked_example},
 };
 

@@ -10,7 +10,7 @@ namespace {
 struct Program {
     const char *name;
     const char *answers;
-    const char *output_without_input; // what the program writes when it can read nothing
+    std::string output_without_input; // what the program writes when it can read nothing
 };
 
 const Program programs[] = {
@@ -18,8 +18,8 @@ const Program programs[] = {
      "enter the first number  : enter the second number  : enter the third number  :  You have entered three even "
      "numbers"},
     {"segment", "1\n4\n2\n6\n",
-     "enter x1: enter x2: enter y1: enter y2: the slope is -nan \nthe mid-point of x is:0.000000 \nthe mid-point "
-     "of y is: 0.000000\nthe distane of the line is :0.000000"},
+     "enter x1: enter x2: enter y1: enter y2: the slope is " + driver::nan_printed() +
+         " \nthe mid-point of x is:0.000000 \nthe mid-point of y is: 0.000000\nthe distane of the line is :0.000000"},
     {"area", "R\n3\n4\n", "Enter an English alphabet\nerror"},
     {"modtext", "Hello\n", "Enter text >\nThe modified text is \n\n"},
 };
