@@ -2,12 +2,19 @@
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(triplet x86_64-w64-mingw32)
 
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+find_program(MINGW_CXX NAMES ${triplet}-g++-posix ${triplet}-g++ REQUIRED)
+set(CMAKE_CXX_COMPILER ${MINGW_CXX})
+get_filename_component(mingw_prefix "${MINGW_CXX}" DIRECTORY)
+find_program(MINGW_WINDRES NAMES ${triplet}-windres HINTS ${mingw_prefix})
+if(MINGW_WINDRES)
+  set(CMAKE_RC_COMPILER ${MINGW_WINDRES})
+endif()
 
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
+# The target's headers and libraries stand beside the compiler's bin folder.
+get_filename_component(mingw_root "${mingw_prefix}/../${triplet}" ABSOLUTE)
+set(CMAKE_FIND_ROOT_PATH ${mingw_root})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
