@@ -10,12 +10,14 @@ int main(int argc, char **argv)
     if (std::strcmp(argv[1], "d") == 0) {
         int number = 0;
         for (int i = 0; i < 3; i++)
-            std::scanf("%d", &number);
+            if (std::scanf("%d", &number) != 1)
+                break; // every later read would fail at once
         std::printf("%d", number);
     } else {
         double number = 0.0;
         for (int i = 0; i < 3; i++)
-            std::scanf("%lf", &number);
+            if (std::scanf("%lf", &number) != 1)
+                break;
         std::printf("%f", number);
     }
     return 0;

@@ -150,7 +150,9 @@ testing::AssertionResult gives(const std::string &program, const Case &c)
 {
     const std::string &output = target_is_windows() && c.windows_output ? *c.windows_output : c.output;
     testing::AssertionResult piped = gives(program, c.input, output);
-    if (!piped || !c.unread)
+    // glibc gives back at exit what it read ahead of a file, so the next reader starts where
+    // the program stopped; the Windows runtime keeps it, and what is unread cannot be seen there.
+    if (!piped || !c.unread || target_is_windows())
         return piped;
     Options from_file;
     from_file.in = Stream::file;
