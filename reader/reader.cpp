@@ -98,14 +98,16 @@ bool read_integer_unlocked(std::FILE *in, int *number)
 // point where rounding changes, so a dropped tail is stood for by one non-zero digit.
 constexpr int kept_decimal = 800;
 constexpr int kept_hex = 32;
-// Exponents and counts of digits saturate far beyond any input that could be read, and the
-// exponent written for strtod is clamped far beyond where every value is 0 or infinite.
+// Exponents saturate far beyond any input that could be read (a count of digits would need
+// centuries of input to pass them), and the exponent written for strtod is clamped far beyond
+// where every value is 0 or infinite.
 constexpr std::int64_t saturation = 100000000000000000LL;
 constexpr std::int64_t written_limit = 100000;
 
+// a is within the saturation, b a count of digits times 4 or an exponent within it.
 std::int64_t saturating_add(std::int64_t a, std::int64_t b)
 {
-    std::int64_t sum = a + b; // both within the saturation: no overflow
+    std::int64_t sum = a + b;
     return sum > saturation ? saturation : sum < -saturation ? -saturation : sum;
 }
 
@@ -174,20 +176,43 @@ bool read_real_unlocked(std::FILE *in, double *number)
     // The mantissa is 0.DIGITS times the base to the power of position.
     std::int64_t position = 0;
 
-    for (;; c = next_char(in)) {
+    for (;;) {
         if (is_digit(c) || (hex && is_hex_digit(c))) {
             got_digit = true;
             if (kept == 0 && c == '0') {
+                // Zeros before the first significant digit: an answer may hold millions.
+                std::int64_t zeros = 0;
+                do {
+                    zeros++;
+                    c = next_char(in);
+                } while (c == '0');
                 if (got_dot)
-                    position = saturating_add(position, -digit_weight);
-            } else {
-                if (kept < kept_limit)
-                    text[length + kept++] = static_cast<char>(c);
-                else
-                    dropped_non_zero = dropped_non_zero || c != '0';
-                if (!got_dot)
-                    position = saturating_add(position, digit_weight);
+                    position = saturating_add(position, -zeros * digit_weight);
+                continue;
             }
+            if (kept == kept_limit) {
+                // Past the digits kept, only whether one is not zero still counts.
+                std::int64_t skipped = 0;
+                if (hex) {
+                    do {
+                        dropped_non_zero |= c != '0';
+                        skipped++;
+                        c = next_char(in);
+                    } while (is_hex_digit(c));
+                } else {
+                    do {
+                        dropped_non_zero |= c != '0';
+                        skipped++;
+                        c = next_char(in);
+                    } while (is_digit(c));
+                }
+                if (!got_dot)
+                    position = saturating_add(position, skipped * digit_weight);
+                continue;
+            }
+            text[length + kept++] = static_cast<char>(c);
+            if (!got_dot)
+                position = saturating_add(position, digit_weight);
         } else if (c == '.' && !got_dot) {
             got_dot = true;
         } else if (got_digit && is_letter(c, exponent_char)) {
@@ -198,6 +223,7 @@ bool read_real_unlocked(std::FILE *in, double *number)
             c = EOF; // no exponent
             break;
         }
+        c = next_char(in);
     }
     length += kept;
 
