@@ -19,25 +19,31 @@ else()
   install(TARGETS parity segment area modtext RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # Manual pages and the changelog as Debian ships them: gzip -9n, so that no name or time
-  # goes into the archive.
-  find_program(GZIP gzip REQUIRED)
-  set(compressed)
-  foreach(source man/parity.1 man/segment.1 man/area.1 man/modtext.1 packaging/changelog)
-    get_filename_component(name ${source} NAME)
-    set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
-    add_custom_command(OUTPUT ${output}
-                       COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
-                       COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/${source} > ${output}
-                       DEPENDS ${source} VERBATIM)
-    list(APPEND compressed ${output})
-  endforeach()
-  add_custom_target(compressed_pages ALL DEPENDS ${compressed})
-  foreach(page parity segment area modtext)
-    install(FILES ${CMAKE_BINARY_DIR}/compressed/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endforeach()
+  # goes into the archive. Without gzip the pages are installed as they are.
   set(doc ${CMAKE_INSTALL_DATADIR}/doc/console-programs)
   install(FILES packaging/copyright DESTINATION ${doc})
-  install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz DESTINATION ${doc})
+  find_program(GZIP gzip)
+  if(GZIP)
+    set(compressed)
+    foreach(source man/parity.1 man/segment.1 man/area.1 man/modtext.1 packaging/changelog)
+      get_filename_component(name ${source} NAME)
+      set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
+      add_custom_command(OUTPUT ${output}
+                         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
+                         COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/${source} > ${output}
+                         DEPENDS ${source} VERBATIM)
+      list(APPEND compressed ${output})
+    endforeach()
+    add_custom_target(compressed_pages ALL DEPENDS ${compressed})
+    foreach(page parity segment area modtext)
+      install(FILES ${CMAKE_BINARY_DIR}/compressed/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endforeach()
+    install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz DESTINATION ${doc})
+  else()
+    message(STATUS "gzip not found: the manual pages are installed uncompressed")
+    install(FILES man/parity.1 man/segment.1 man/area.1 man/modtext.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES packaging/changelog DESTINATION ${doc})
+  endif()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 endif()
 
