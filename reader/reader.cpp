@@ -94,7 +94,7 @@ bool read_integer_unlocked(std::FILE *in, int *number)
 }
 
 // Digits kept of a mantissa. Past these only whether a non-zero digit followed can change the
-// rounding: a double lies within 767 significant decimal digits (14 hexadecimal ones) of every
+// rounding: a double lies within 767 significant decimal digits (15 hexadecimal ones) of every
 // point where rounding changes, so a dropped tail is stood for by one non-zero digit.
 constexpr int kept_decimal = 800;
 constexpr int kept_hex = 32;
