@@ -121,6 +121,24 @@ std::string spelled(Rng &rng, const Decimal &d)
     return text + pick(rng, "eE") + std::to_string(d.exponent - point);
 }
 
+// The same in hexadecimal: a double's 52 bits of fraction and, for the half-way point to the
+// next double, one more; then just above or just below it, far past the digits kept.
+std::string hex_rounding_edge(Rng &rng)
+{
+    std::uint64_t bits = rng() & 0x7fefffffffffffffULL;
+    std::uint64_t fraction = bits & 0x000fffffffffffffULL;
+    int biased = static_cast<int>(bits >> 52);
+    char text[64];
+    std::snprintf(text, sizeof text, "0x%d.%013llx", biased == 0 ? 0 : 1, static_cast<unsigned long long>(fraction));
+    std::string digits = text;
+    int nudge = below(rng, 3);
+    if (chance(rng, 80))
+        digits += nudge == 2 ? "7" + std::string(static_cast<std::size_t>(1 + below(rng, 60)), 'f') : "8";
+    if (nudge == 1)
+        digits += std::string(static_cast<std::size_t>(below(rng, 60)), '0') + "1";
+    return digits + "p" + std::to_string(biased == 0 ? -1022 : biased - 1023);
+}
+
 std::string exponent(Rng &rng, char letter)
 {
     std::string text(1, chance(rng, 50) ? letter : static_cast<char>(letter - 'a' + 'A'));
@@ -162,7 +180,7 @@ std::string random_answer(Rng &rng)
         break;
     }
     case 3: case 4: // near a rounding edge
-        text += spelled(rng, rounding_edge(rng));
+        text += chance(rng, 25) ? hex_rounding_edge(rng) : spelled(rng, rounding_edge(rng));
         break;
     case 5:
         text += random_input::junk(rng);
