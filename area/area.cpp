@@ -9,7 +9,6 @@ int main()
     // A reader that has gone away makes the writes fail quietly instead of ending the program.
     std::signal(SIGPIPE, SIG_IGN);
 #endif
-    // The dimensions are read as "%lf" reads them, but in bounded memory however long they are.
     char letter = 0;
 
     std::puts("Enter an English alphabet");
@@ -18,6 +17,8 @@ int main()
     if (std::scanf("%c", &letter) != 1)
         letter = 0;
 
+    // The dimensions are read as "%lf" reads them, but in bounded memory however long they
+    // are; one whose read fails keeps its 0.0.
     if (letter == 'R') {
         double length = 0.0;
         double width = 0.0;
