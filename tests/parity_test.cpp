@@ -112,8 +112,7 @@ std::string random_answers(random_input::Rng &rng)
             if (chance(rng, 30))
                 text += random_input::pick(rng, "+-");
             int length = chance(rng, 3) ? 5000 : 1 + random_input::below(rng, 12);
-            for (int i = 0; i < length; i++)
-                text += static_cast<char>('0' + random_input::below(rng, 10));
+            text += random_input::digits(rng, length);
         }
     }
     if (chance(rng, 25))

@@ -14,14 +14,6 @@ std::uint64_t env_number(const char *name, std::uint64_t fallback)
     return value != nullptr && *value != '\0' ? std::strtoull(value, nullptr, 10) : fallback;
 }
 
-std::string digits(Rng &rng, int count)
-{
-    std::string result;
-    for (int i = 0; i < count; i++)
-        result += static_cast<char>('0' + below(rng, 10));
-    return result;
-}
-
 // Spellings whose value strtod gives as "%lf" reads it, at and beyond the double's limits.
 const char *const special_numbers[] = {
     "inf", "INF", "-Infinity", "+infinity", "nan", "NAN", "-nan", "+nan", "0x1p3", "-0X1.8P+1", "0xABC",
@@ -120,6 +112,14 @@ bool chance(Rng &rng, int percent)
 char pick(Rng &rng, const std::string &from)
 {
     return from[static_cast<std::size_t>(below(rng, static_cast<int>(from.size())))];
+}
+
+std::string digits(Rng &rng, int count, const char *from)
+{
+    std::string result;
+    for (int i = 0; i < count; i++)
+        result += pick(rng, from);
+    return result;
 }
 
 std::string white_space(Rng &rng)

@@ -24,6 +24,8 @@ bool enough_failures(std::uint64_t seed, const std::string &message, int &failur
 int below(Rng &rng, int n); // 0 to n - 1
 bool chance(Rng &rng, int percent);
 char pick(Rng &rng, const std::string &from);
+// count characters picked from from, decimal digits unless told otherwise.
+std::string digits(Rng &rng, int count, const char *from = "0123456789");
 
 // A run of white space of every kind, now and then a very long one.
 std::string white_space(Rng &rng);

@@ -56,16 +56,9 @@ TEST(ReaderLikeScanf, LongMantissasAndExponents)
 
 using random_input::below;
 using random_input::chance;
+using random_input::digits;
 using random_input::pick;
 using random_input::Rng;
-
-std::string digits(Rng &rng, int count, const char *from = "0123456789")
-{
-    std::string result;
-    for (int i = 0; i < count; i++)
-        result += pick(rng, from);
-    return result;
-}
 
 int length(Rng &rng)
 {
