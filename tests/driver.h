@@ -2,6 +2,8 @@
 // standard output and standard error.
 #pragma once
 
+#include "visible.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -66,10 +68,6 @@ std::string as_written(const std::string &output);
 
 // Runs the program to its end with all of the input given at once, then its input closed.
 Result run(const std::string &program, const std::string &input, const Options &options = {});
-
-// The bytes with every control character, backslash, quote and byte above 126 escaped, in
-// quotes, so that a missing space or newline shows.
-std::string visible(const std::string &bytes);
 
 // A gtest failure message for a run that did not give the expected bytes, or "" if it did.
 std::string mismatch(const std::string &input, const std::string &expected, const Result &r);

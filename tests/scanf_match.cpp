@@ -1,6 +1,7 @@
 #include "scanf_match.h"
 
 #include "reader.h"
+#include "visible.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -21,12 +22,8 @@ struct Outcome {
 template <typename Read>
 Outcome outcome_of(const std::string &input, Read read)
 {
-    std::string copy = input; // fmemopen wants a writable buffer
-    std::FILE *in = fmemopen(copy.empty() ? nullptr : &copy[0], copy.size(), "r");
-    if (in == nullptr && copy.empty()) {
-        static char none[1];
-        in = fmemopen(none, 0, "r");
-    }
+    std::string copy = input; // fmemopen wants a writable buffer, even an empty one
+    std::FILE *in = fmemopen(&copy[0], copy.size(), "r");
     Outcome o;
     if (in == nullptr) {
         o.consumed = -1;
@@ -39,19 +36,13 @@ Outcome outcome_of(const std::string &input, Read read)
     return o;
 }
 
+// Long inputs are cut short: the start shows what was generated.
 std::string shown(const std::string &bytes)
 {
-    std::string result;
-    for (unsigned char c : bytes.substr(0, 200)) {
-        char code[8];
-        if (c >= 32 && c < 127 && c != '\\')
-            result += static_cast<char>(c);
-        else {
-            std::snprintf(code, sizeof code, "\\x%02x", c);
-            result += code;
-        }
-    }
-    return "\"" + result + (bytes.size() > 200 ? "\"... (" + std::to_string(bytes.size()) + " bytes)" : "\"");
+    const std::size_t shown_bytes = 200;
+    if (bytes.size() <= shown_bytes)
+        return driver::visible(bytes);
+    return driver::visible(bytes.substr(0, shown_bytes)) + "... (" + std::to_string(bytes.size()) + " bytes)";
 }
 
 std::string describe(const char *who, const Outcome &o)
