@@ -111,6 +111,20 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b)
     return sum > saturation ? saturation : sum < -saturation ? -saturation : sum;
 }
 
+// Consumes a run of mantissa digits, from c on, that are not kept: returns how many, and
+// notes whether one was not zero. A copy for each kind of digit keeps the loop tight.
+template <bool (*is_mantissa_digit)(int)>
+std::int64_t skip_digits(std::FILE *in, int &c, bool &non_zero)
+{
+    std::int64_t skipped = 0;
+    do {
+        non_zero |= c != '0';
+        skipped++;
+        c = next_char(in);
+    } while (is_mantissa_digit(c));
+    return skipped;
+}
+
 bool read_real_unlocked(std::FILE *in, double *number)
 {
     // The answer rewritten for strtod as [-]0.DIGITSe[-]N or [-]0x.DIGITSp[-]N, its digits those
@@ -192,20 +206,8 @@ bool read_real_unlocked(std::FILE *in, double *number)
             }
             if (kept == kept_limit) {
                 // Past the digits kept, only whether one is not zero still counts.
-                std::int64_t skipped = 0;
-                if (hex) {
-                    do {
-                        dropped_non_zero |= c != '0';
-                        skipped++;
-                        c = next_char(in);
-                    } while (is_hex_digit(c));
-                } else {
-                    do {
-                        dropped_non_zero |= c != '0';
-                        skipped++;
-                        c = next_char(in);
-                    } while (is_digit(c));
-                }
+                std::int64_t skipped = hex ? skip_digits<is_hex_digit>(in, c, dropped_non_zero)
+                                           : skip_digits<is_digit>(in, c, dropped_non_zero);
                 if (!got_dot)
                     position = saturating_add(position, skipped * digit_weight);
                 continue;
