@@ -1,7 +1,22 @@
 #include "reader.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
+#include <limits>
+#include <system_error>
+
+// The value of an answer comes from std::from_chars, which is correctly rounded where its library
+// converts by itself: libstdc++ from 12 on (fast_float for decimals, its own hexadecimal parser)
+// and Microsoft's STL. Some C runtimes' strtod are not (MinGW-w64's, and glibc's for some
+// hexadecimal subnormals), and an older libstdc++ hands from_chars to strtod.
+#if defined(__GLIBCXX__)
+#if _GLIBCXX_RELEASE < 12 || !defined(__cpp_lib_to_chars)
+#error "read_real needs the correctly rounded std::from_chars of libstdc++ 12 or later"
+#endif
+#elif !defined(_MSVC_STL_VERSION)
+#error "read_real needs a std::from_chars known to be correctly rounded: libstdc++ 12 or later, or Microsoft's STL"
+#endif
 
 // One character at a time without taking the stream's lock for each: the lock is taken once
 // for the whole answer.
@@ -99,7 +114,7 @@ bool read_integer_unlocked(std::FILE *in, int *number)
 constexpr int kept_decimal = 800;
 constexpr int kept_hex = 32;
 // Exponents saturate far beyond any input that could be read (a count of digits would need
-// centuries of input to pass them), and the exponent written for strtod is clamped far beyond
+// centuries of input to pass them), and the exponent written for from_chars is clamped far beyond
 // where every value is 0 or infinite.
 constexpr std::int64_t saturation = 100000000000000000LL;
 constexpr std::int64_t written_limit = 100000;
@@ -127,8 +142,8 @@ std::int64_t skip_digits(std::FILE *in, int &c, bool &non_zero)
 
 bool read_real_unlocked(std::FILE *in, double *number)
 {
-    // The answer rewritten for strtod as [-]0.DIGITSe[-]N or [-]0x.DIGITSp[-]N, its digits those
-    // of the mantissa from its first non-zero one.
+    // The answer rewritten for from_chars as [-]0.DIGITSe[-]N or, hexadecimal, [-]0.DIGITSp[-]N,
+    // its digits those of the mantissa from its first non-zero one.
     char text[kept_decimal + 32];
     int length = 0;
 
@@ -148,7 +163,8 @@ bool read_real_unlocked(std::FILE *in, double *number)
     if (is_letter(c, 'n')) {
         if (!rest_of_word(in, "an"))
             return false;
-        *number = std::strtod(negative ? "-nan" : "nan", nullptr);
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        *number = negative ? -nan : nan;
         return true;
     }
     if (is_letter(c, 'i')) {
@@ -161,7 +177,8 @@ bool read_real_unlocked(std::FILE *in, double *number)
         } else if (c != EOF) {
             std::ungetc(c, in);
         }
-        *number = std::strtod(negative ? "-inf" : "inf", nullptr);
+        const double inf = std::numeric_limits<double>::infinity();
+        *number = negative ? -inf : inf;
         return true;
     }
 
@@ -181,8 +198,6 @@ bool read_real_unlocked(std::FILE *in, double *number)
     const char exponent_char = hex ? 'p' : 'e';
 
     text[length++] = '0';
-    if (hex)
-        text[length++] = 'x';
     text[length++] = '.';
     int kept = 0;
     bool dropped_non_zero = false;
@@ -252,8 +267,7 @@ bool read_real_unlocked(std::FILE *in, double *number)
         return false; // a lone sign, ".", or "0x": nothing to convert
     if (kept == 0) {
         // Zero, with its sign: a hexadecimal prefix with only a point ("0x.") reads as its 0.
-        text[negative ? 2 : 1] = '\0';
-        *number = std::strtod(text, nullptr);
+        *number = negative ? -0.0 : 0.0;
         return true;
     }
     if (dropped_non_zero)
@@ -262,9 +276,18 @@ bool read_real_unlocked(std::FILE *in, double *number)
         position = written_limit;
     if (position < -written_limit)
         position = -written_limit;
-    std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%c%lld", exponent_char,
-                  static_cast<long long>(position));
-    *number = std::strtod(text, nullptr);
+    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%c%lld",
+                            exponent_char, static_cast<long long>(position));
+    double value = 0.0;
+    if (std::from_chars(text, text + length, value, hex ? std::chars_format::hex : std::chars_format::general).ec ==
+        std::errc::result_out_of_range) {
+        // from_chars stores nothing then. 0.DIGITS has a non-zero first digit, so the value is
+        // beyond the range when its power is positive, and below the least subnormal otherwise.
+        value = position > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative)
+            value = -value;
+    }
+    *number = value;
     return true;
 }
 

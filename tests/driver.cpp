@@ -164,11 +164,12 @@ testing::AssertionResult gives(const std::string &program, const Case &c)
                                        << "left unread " << visible(r.unread) << ", expected " << visible(*c.unread);
 }
 
-std::vector<std::string> command_for(const std::string &program)
+std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments)
 {
     std::vector<std::string> command = words(env_or("DIALOGUE_LAUNCHER", ""));
     command.push_back(env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/" + program +
                       env_or("DIALOGUE_EXE_SUFFIX", ""));
+    command.insert(command.end(), arguments.begin(), arguments.end());
     return command;
 }
 
@@ -254,7 +255,7 @@ Result run(const std::string &program, const std::string &input, const Options &
         out_pipe[0] = -1;
     }
 
-    std::vector<std::string> command = command_for(program);
+    std::vector<std::string> command = command_for(program, options.arguments);
     pid_t pid = fork();
     if (pid == 0) {
         if (options.in == Stream::pipe)

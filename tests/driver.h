@@ -47,13 +47,14 @@ struct Options {
     Stream in = Stream::pipe;
     Stream out = Stream::pipe;
     std::chrono::milliseconds limit{20000};
+    std::vector<std::string> arguments = {}; // given to the program after its name
 };
 
 // Where the programs are and how they are started. The defaults are the programs of this
 // build; DIALOGUE_PROGRAM_DIR, DIALOGUE_EXE_SUFFIX and DIALOGUE_LAUNCHER (a command put in
 // front, such as wine or qemu-aarch64) point the same tests at another build. DIALOGUE_TARGET
 // names what that build runs on: windows, or a GNU triplet such as aarch64-linux-gnu.
-std::vector<std::string> command_for(const std::string &program);
+std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments = {});
 bool target_is_windows();
 
 // How the target's printf spells the not-a-number that 0/0 gives. This is the one place where

@@ -1,7 +1,10 @@
-// Our readers against the C library's "%lf" and "%d" on the same bytes: the same success, the
-// same value bits, the same bytes consumed and the same byte left next.
+// Our readers on the target against what the Linux host expects of each answer: glibc's
+// grammar and consumption, and the correctly rounded value. The host works out each outcome and
+// hands the answers to reader_check, built for the target and started as the programs are
+// (natively, under qemu-user or under Wine), which reads each one and reports what differs.
+#include "driver.h"
 #include "random_input.h"
-#include "scanf_match.h"
+#include "reader_expected.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using namespace std::string_literals;
 
@@ -27,31 +32,64 @@ const std::string tricky[] = {
     "inf", "infi", "infinx", "infinit", "infinity", "infinityx", "iNfInItY", "-inf", "+n", "-i", "inF", " -0",
     "-0.0e5", "2.4703282292062328e-324", "2.4703282292062327e-324", "4.9406564584124654e-324",
     "1.7976931348623158e308", "1.7976931348623159e308", "1e-400", "-1e309", "1e5000",
+    // Misread by MinGW-w64's strtod, and the last two by glibc's.
+    "0.12499999999999999306110609609277", "-28480945388892176122544912089865830656980e-346",
+    "9.850501549098619e+114", "0x2.0000000000001p-1076", "0X3AC8E15C4DE5D1P-1079",
     "0.0000000000e-999999999999999999999999", "123456789012345678901234567890e-10",
     "0.000000000000000000000000000000000001e36", "1\xb3", "1\0"s "2", "\0"s "1", "\xa0" "1", "99999999999",
     "-2147483649", "2147483648", "-2147483648", "4294967297", "9223372036854775808", "12x", "0x5", "+-5",
 };
 
-TEST(ReaderLikeScanf, TrickyAnswers)
+// Hands every input to reader_check as a "%lf" and as a "%d" answer; label(i) names input i
+// in a failure message.
+template <typename Label>
+testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs, Label label)
 {
-    for (const std::string &input : tricky) {
-        EXPECT_EQ("", real_differs_from_scanf(input));
-        EXPECT_EQ("", integer_differs_from_scanf(input));
-    }
+    using reader_outcome::Conversion;
+    std::string records;
+    for (const std::string &input : inputs)
+        for (Conversion conversion : {Conversion::real, Conversion::integer})
+            records += reader_outcome::record(conversion, input, expected_outcome(conversion, input));
+    char scratch[] = "/tmp/reader-check-XXXXXX";
+    int fd = mkstemp(scratch);
+    if (fd < 0)
+        return testing::AssertionFailure() << "cannot make a scratch file";
+    close(fd);
+    driver::Options options;
+    options.arguments = {scratch};
+    options.limit = std::chrono::minutes(5);
+    driver::Result r = driver::run("reader_check", records, options);
+    unlink(scratch);
+    const std::string all_agree = "checked " + std::to_string(2 * inputs.size()) + " answers, 0 differ";
+    if (r.exited && r.status == 0 && r.err.empty() && r.out.find(all_agree) != std::string::npos)
+        return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    unsigned long first = 0;
+    if (std::sscanf(r.out.c_str(), "answer %lu", &first) == 1 && first / 2 < inputs.size())
+        failure << "the first that differs is " << label(first / 2) << "\n";
+    return failure << "reader_check: exited " << r.exited << ", status " << r.status << ", standard error "
+                   << driver::visible(r.err.substr(0, 2000)) << "\n" << r.out.substr(0, 6000);
+}
+
+testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs)
+{
+    return read_as_expected(inputs, [&](std::size_t i) { return driver::visible(inputs[i].substr(0, 200)); });
+}
+
+TEST(ReaderOnTarget, TrickyAnswers)
+{
+    EXPECT_TRUE(read_as_expected(std::vector<std::string>(std::begin(tricky), std::end(tricky))));
 }
 
 // Mantissas far longer than the digits the reader keeps, and exponents far beyond the range.
-TEST(ReaderLikeScanf, LongMantissasAndExponents)
+TEST(ReaderOnTarget, LongMantissasAndExponents)
 {
     const std::string ones(5000, '1');
     const std::string zeros(5000, '0');
-    for (const std::string &input :
-         {ones, ones + "e-4990", "0." + zeros + ones, zeros + ones + "." + ones + "e-10000", "1" + zeros + "1e-5000",
-          "0x" + ones + "p-20000", "0x." + zeros + "1p20000", "1e" + zeros + "5", "1e-" + zeros + "400",
-          "1e" + ones, "1e-" + ones, "0." + zeros + "1e" + std::to_string(5000 + 300), "-" + zeros}) {
-        EXPECT_EQ("", real_differs_from_scanf(input));
-        EXPECT_EQ("", integer_differs_from_scanf(input));
-    }
+    EXPECT_TRUE(read_as_expected(
+        {ones, ones + "e-4990", "0." + zeros + ones, zeros + ones + "." + ones + "e-10000", "1" + zeros + "1e-5000",
+         "0x" + ones + "p-20000", "0x." + zeros + "1p20000", "1e" + zeros + "5", "1e-" + zeros + "400",
+         "1e" + ones, "1e-" + ones, "0." + zeros + "1e" + std::to_string(5000 + 300), "-" + zeros}));
 }
 
 using random_input::below;
@@ -72,11 +110,22 @@ struct Decimal {
     long exponent;
 };
 
+// A finite double below the largest: now and then subnormal, or at or just below a power of
+// two, where the spacing of the doubles changes.
+std::uint64_t edge_bits(Rng &rng)
+{
+    std::uint64_t bits = rng() & 0x7fefffffffffffffULL;
+    int kind = below(rng, 100);
+    if (kind < 30)
+        return bits & 0x000fffffffffffffULL;
+    if (kind < 50)
+        return ((1 + rng() % 2046) << 52) - (chance(rng, 50) ? 1 : 0);
+    return bits;
+}
+
 Decimal rounding_edge(Rng &rng)
 {
-    std::uint64_t bits = rng() & 0x7fefffffffffffffULL; // finite, below the largest
-    if (chance(rng, 30))
-        bits &= 0x000fffffffffffffULL; // subnormal
+    std::uint64_t bits = edge_bits(rng);
     double low;
     std::memcpy(&low, &bits, sizeof low);
     long double point = low;
@@ -105,6 +154,21 @@ Decimal rounding_edge(Rng &rng)
     return d;
 }
 
+// The shortest decimal that reads back as the double, as printed for people.
+std::string shortest(Rng &rng)
+{
+    std::uint64_t bits = edge_bits(rng);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    char text[40];
+    for (int precision = 1; precision <= 17; precision++) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
 // The decimal written with its point anywhere and the exponent to make up for it.
 std::string spelled(Rng &rng, const Decimal &d)
 {
@@ -118,13 +182,24 @@ std::string spelled(Rng &rng, const Decimal &d)
 // next double, one more; then just above or just below it, far past the digits kept.
 std::string hex_rounding_edge(Rng &rng)
 {
-    std::uint64_t bits = rng() & 0x7fefffffffffffffULL;
+    std::uint64_t bits = edge_bits(rng);
     std::uint64_t fraction = bits & 0x000fffffffffffffULL;
     int biased = static_cast<int>(bits >> 52);
     char text[64];
+    int nudge = below(rng, 3);
+    if (biased == 0 && chance(rng, 50)) {
+        // A subnormal half-way point as a whole number of 2^-1075, shifted so that the
+        // leading digit varies: 0X3AC8E15C4DE5D1P-1079.
+        int shift = below(rng, 4);
+        std::uint64_t halfway = (2 * fraction + 1) << shift;
+        std::snprintf(text, sizeof text, "0X%llX", static_cast<unsigned long long>(nudge == 2 ? halfway - 1 : halfway));
+        std::string tail = nudge == 0   ? ""
+                           : nudge == 1 ? "." + std::string(static_cast<std::size_t>(below(rng, 60)), '0') + "1"
+                                        : "." + std::string(static_cast<std::size_t>(1 + below(rng, 60)), 'F');
+        return text + tail + "P-" + std::to_string(1075 + shift);
+    }
     std::snprintf(text, sizeof text, "0x%d.%013llx", biased == 0 ? 0 : 1, static_cast<unsigned long long>(fraction));
     std::string digits = text;
-    int nudge = below(rng, 3);
     if (chance(rng, 80))
         digits += nudge == 2 ? "7" + std::string(static_cast<std::size_t>(1 + below(rng, 60)), 'f') : "8";
     if (nudge == 1)
@@ -173,7 +248,9 @@ std::string random_answer(Rng &rng)
         break;
     }
     case 3: case 4: // near a rounding edge
-        text += chance(rng, 25) ? hex_rounding_edge(rng) : spelled(rng, rounding_edge(rng));
+        text += chance(rng, 25) ? hex_rounding_edge(rng)
+                : chance(rng, 20) ? shortest(rng)
+                                  : spelled(rng, rounding_edge(rng));
         break;
     case 5:
         text += random_input::junk(rng);
@@ -199,16 +276,18 @@ std::string random_answer(Rng &rng)
 
 class ReaderRandom : public testing::TestWithParam<int> {};
 
-TEST_P(ReaderRandom, AnswersNearTheEdgesReadAsScanfReadsThem)
+TEST_P(ReaderRandom, AnswersNearTheEdges)
 {
-    int failures = 0;
-    for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 80000)) {
+    std::vector<std::uint64_t> seeds = random_input::seeds(GetParam(), 8, 80000);
+    std::vector<std::string> inputs;
+    for (std::uint64_t seed : seeds) {
         Rng rng(seed);
-        std::string input = random_answer(rng);
-        std::string difference = real_differs_from_scanf(input) + integer_differs_from_scanf(input);
-        if (!difference.empty() && random_input::enough_failures(seed, difference, failures))
-            return;
+        inputs.push_back(random_answer(rng));
     }
+    EXPECT_TRUE(read_as_expected(inputs, [&](std::size_t i) {
+        return "seed " + std::to_string(seeds[i]) + " (run it alone with PROPERTY_SEED=" + std::to_string(seeds[i]) +
+               " PROPERTY_COUNT=1)";
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, ReaderRandom, testing::Range(0, 8));

@@ -35,6 +35,14 @@ const Case cases[] = {
     {"mid_point_sum_overflows_to_inf", "1.7976931348623157e308\n1.7976931348623157e308\n1\n0\n",
      results("inf", "inf", "0.500000", "1.000000")},
     {"scanf_spellings_hex_inf_exponent", "0x10\n-2.5e1\n+INF\n0\n", results("inf", "-4.500000", "inf", "inf")},
+    // Answers that a C runtime's strtod has read wrong: each must give the nearest double.
+    {"decimal_just_below_an_eighth", "0.12499999999999999306110609609277\n0\n0\n0\n",
+     results("0.000000", "0.062500", "0.000000", "0.125000")},
+    {"long_decimal_near_the_least_normal", "-28480945388892176122544912089865830656980e-346\n0\n0\n0\n",
+     results("-0.000000", "-0.000000", "0.000000", "0.000000")},
+    {"sixteen_digits_just_below_a_power_of_two", "9.850501549098619e+114\n0\n0\n0\n",
+     results("0.000000", driver::fixed(9.850501549098619e+114 / 2).c_str(), "0.000000",
+             driver::fixed(9.850501549098619e+114).c_str())},
     {"negative_values_and_fractions", "-1.5\n2.5\n-3\n1\n", results("1.000000", "0.500000", "-1.000000", "5.656854")},
     // A failed read keeps 0.0 and every later read fails on the same characters.
     {"non_numeric_second_answer", "1\nabc\n2\n6\n", results("0.000000", "0.500000", "0.000000", "1.000000"),

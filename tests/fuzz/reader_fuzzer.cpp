@@ -1,5 +1,6 @@
-// Any bytes, read once by the C library's "%lf" and "%d" and once by ours: the same outcome.
-#include "scanf_match.h"
+// Any bytes, read by our "%lf" and "%d": the outcome that glibc's grammar and the correctly
+// rounded value give.
+#include "reader_expected.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::string input(reinterpret_cast<const char *>(data), size);
-    for (const std::string &difference : {real_differs_from_scanf(input), integer_differs_from_scanf(input)}) {
+    for (const std::string &difference : {differs_from_expected(reader_outcome::Conversion::real, input),
+                                           differs_from_expected(reader_outcome::Conversion::integer, input)}) {
         if (!difference.empty()) {
             std::fprintf(stderr, "%s\n", difference.c_str());
             std::abort();

@@ -1,0 +1,17 @@
+// What our readers must make of an answer, worked out on the Linux host: the grammar and the
+// consumption of glibc's scanf, and for a real value the correctly rounded double (MPFR).
+#pragma once
+
+#include "reader_outcome.h"
+
+#include <string>
+
+// Success, characters consumed and next byte as glibc's fscanf "%lf" or "%d" gives them on the
+// same bytes. A real value is the double nearest to the characters consumed, ties to even,
+// worked out by MPFR: glibc rounds some hexadecimal subnormals wrong. An int is glibc's within
+// the int range; beyond it, the nearest int of the parity typed.
+reader_outcome::Outcome expected_outcome(reader_outcome::Conversion conversion, const std::string &input);
+
+// Reads input with our reader from a memory stream in this process and returns "" when the
+// outcome is the expected one, else both outcomes.
+std::string differs_from_expected(reader_outcome::Conversion conversion, const std::string &input);

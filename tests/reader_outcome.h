@@ -1,0 +1,49 @@
+// What one read of an answer gave, and the records in which the host hands answers with their
+// expected outcomes to reader_check, which runs on the target.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace reader_outcome {
+
+enum class Conversion : char { real = 'R', integer = 'I' };
+
+struct Outcome {
+    bool stored = false;
+    std::uint64_t bits = 0; // of the double, or of the int widened to 64 bits
+    long consumed = 0;
+    int next = EOF;
+};
+
+// A not-a-number is compared by its sign alone: the bits of a quiet NaN are the processor's
+// (MIPS sets its quiet bit the other way round).
+inline bool same(Conversion conversion, const Outcome &a, const Outcome &b)
+{
+    const std::uint64_t exponent = 0x7ff0000000000000ULL;
+    auto is_nan = [&](std::uint64_t bits) { return (bits & exponent) == exponent && (bits & ~(exponent | 1ULL << 63)) != 0; };
+    bool same_value = a.bits == b.bits ||
+                      (conversion == Conversion::real && is_nan(a.bits) && is_nan(b.bits) && a.bits >> 63 == b.bits >> 63);
+    return a.stored == b.stored && (!a.stored || same_value) && a.consumed == b.consumed && a.next == b.next;
+}
+
+inline std::string describe(const char *who, const Outcome &o)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s: %s, bits %016llx, consumed %ld, next byte %d", who,
+                  o.stored ? "stored" : "failed", static_cast<unsigned long long>(o.bits), o.consumed, o.next);
+    return text;
+}
+
+// One record: "R 5 1 4014000000000000 3 32\n" and then the 5 bytes of the answer.
+inline std::string record(Conversion conversion, const std::string &input, const Outcome &expected)
+{
+    char head[96];
+    std::snprintf(head, sizeof head, "%c %zu %d %016llx %ld %d\n", static_cast<char>(conversion), input.size(),
+                  expected.stored ? 1 : 0, static_cast<unsigned long long>(expected.bits), expected.consumed,
+                  expected.next);
+    return head + input;
+}
+
+} // namespace reader_outcome
