@@ -83,13 +83,13 @@ TEST_P(AreaRandom, BranchAndAreaFollowFromTheAnswers)
         if (letter == "R" || letter == "T") {
             std::string prompts = opening + (letter == "R" ? "enter the length  : enter the width  : "
                                                            : "enter the base: enter the hight: ");
-            auto printed = random_input::split_fixed(r.out, {prompts + "the area is ", ""});
+            auto printed = random_input::split_fixed(r.out, {driver::as_written(prompts + "the area is "), ""});
             ok = ok && printed;
             const std::optional<double> &first = answers.values[0], &second = answers.values[1];
             if (ok && first && second)
                 ok = random_input::printed_as((*printed)[0], letter == "R" ? *first * *second : (*first * 0.5) * *second);
         } else {
-            ok = ok && r.out == error;
+            ok = ok && r.out == driver::as_written(error);
         }
         if (!ok && random_input::enough_failures(seed, driver::mismatch(input, random_input::describe(answers), r), failures))
             return;

@@ -63,6 +63,9 @@ class AtConsole : public testing::TestWithParam<Session> {};
 
 TEST_P(AtConsole, ScreenShowsTheDialogue)
 {
+    if (driver::target_is_windows())
+        GTEST_SKIP() << "not tested on Windows: Wine's console draws the screen with escape sequences of its own, so "
+                        "what a user sees at a Windows console cannot be read from the pseudo-terminal";
     const Session &session = GetParam();
     driver::Console console(session.program);
     for (const Step &step : session.steps) {

@@ -42,6 +42,24 @@ std::vector<std::string> words(const std::string &text)
     return result;
 }
 
+// DIALOGUE_LAUNCHER, or else the launcher.txt that a cross build writes beside its programs.
+std::string launcher()
+{
+    std::string given = env_or("DIALOGUE_LAUNCHER", "");
+    if (!given.empty())
+        return given;
+    std::FILE *file = std::fopen((env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/launcher.txt").c_str(), "r");
+    if (file == nullptr)
+        return "";
+    char line[4096] = "";
+    if (std::fgets(line, sizeof line, file) == nullptr)
+        line[0] = '\0';
+    std::fclose(file);
+    given = line;
+    given.erase(given.find_last_not_of("\r\n") + 1);
+    return given;
+}
+
 int remaining_ms(Clock::time_point deadline)
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -79,7 +97,7 @@ void set_nonblocking(int fd)
 {
     std::signal(SIGPIPE, SIG_DFL);
 #ifdef CTYPE_CHECK
-    if (env_or("DIALOGUE_LAUNCHER", "").empty())
+    if (launcher().empty())
         setenv("LD_PRELOAD", CTYPE_CHECK, 1);
 #endif
     std::vector<char *> argv;
@@ -166,7 +184,7 @@ testing::AssertionResult gives(const std::string &program, const Case &c)
 
 std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments)
 {
-    std::vector<std::string> command = words(env_or("DIALOGUE_LAUNCHER", ""));
+    std::vector<std::string> command = words(launcher());
     command.push_back(env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/" + program +
                       env_or("DIALOGUE_EXE_SUFFIX", ""));
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -223,6 +241,17 @@ std::string as_written(const std::string &output)
             result += '\r';
         result += c;
     }
+    return result;
+}
+
+std::string as_read(const std::string &input)
+{
+    if (!target_is_windows())
+        return input;
+    std::string result;
+    for (std::size_t i = 0; i < input.size() && input[i] != '\x1a'; i++)
+        if (!(input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n'))
+            result += input[i];
     return result;
 }
 

@@ -52,7 +52,8 @@ struct Options {
 
 // Where the programs are and how they are started. The defaults are the programs of this
 // build; DIALOGUE_PROGRAM_DIR, DIALOGUE_EXE_SUFFIX and DIALOGUE_LAUNCHER (a command put in
-// front, such as wine or qemu-aarch64) point the same tests at another build. DIALOGUE_TARGET
+// front, such as wine or qemu-aarch64; by default the launcher.txt in DIALOGUE_PROGRAM_DIR,
+// which a cross build writes) point the same tests at another build. DIALOGUE_TARGET
 // names what that build runs on: windows, or a GNU triplet such as aarch64-linux-gnu.
 std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments = {});
 bool target_is_windows();
@@ -66,6 +67,9 @@ std::string fixed(double value);
 
 // Output as the target writes it: on Windows text mode every "\n" leaves as "\r\n".
 std::string as_written(const std::string &output);
+// Input as the target's runtime hands it to the program: Windows text mode reads "\r\n" as
+// "\n" and ends the input at the first Ctrl-Z.
+std::string as_read(const std::string &input);
 
 // Runs the program to its end with all of the input given at once, then its input closed.
 Result run(const std::string &program, const std::string &input, const Options &options = {});

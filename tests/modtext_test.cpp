@@ -32,6 +32,8 @@ const Case cases[] = {
     {"exactly_99_characters", std::string(99, 'a') + "\nnext\n", answer(std::string(99, 'A')), "next\n"},
     {"exactly_99_with_zero_byte", "ab\0"s + std::string(96, 'c') + "\nnext\n", answer("AB"), "next\n"},
     {"98_characters", std::string(98, 'a') + "\nnext\n", answer(std::string(98, 'A')), "next\n"},
+    // Only the line's own newline goes with it: the empty line behind it stays.
+    {"98_characters_then_empty_line", std::string(98, 'a') + "\n\n", answer(std::string(98, 'A')), "\n"},
     {"100_characters_keeps_99", std::string(99, 'a') + "b\nnext\n", answer(std::string(99, 'A')), "b\nnext\n"},
     {"several_thousand_characters_keep_99", std::string(98, 'q') + "7" + std::string(5000, 'x') + "\n",
      answer(std::string(98, 'Q') + "8")},
@@ -41,6 +43,12 @@ const Case cases[] = {
     // Windows text mode reads "\r\n" as a newline and Ctrl-Z as the end of the input.
     {"carriage_return_before_newline", "ab\r\ncd\n", answer("AB#"), std::nullopt, answer("AB")},
     {"ctrl_z_inside_line", "ab\x1a" "cd\n", answer("AB#CD"), std::nullopt, answer("AB")},
+    {"99_characters_then_carriage_return_newline", std::string(99, 'a') + "\r\nnext\n", answer(std::string(99, 'A'))},
+    // UTF-8 is read byte by byte: each byte of a non-ASCII character becomes one '#'.
+    {"utf8_one_hash_a_byte", "Gr\xc3\xbc\xc3\x9f" "e 9\n", answer("gR####E#0")},
+    // Some Windows consoles hand over a zero byte for a typed non-ASCII character: the text
+    // ends there, as at any zero byte.
+    {"zero_byte_for_a_typed_character", "ab\0c\r\n"s, answer("AB")},
 };
 
 class ModtextTable : public testing::TestWithParam<Case> {};
@@ -81,8 +89,7 @@ TEST(ModtextEveryByte, MapsToItsReplacement)
             bytes += static_cast<char>(c);
     for (std::size_t start = 0; start < bytes.size(); start += 99) {
         std::string line = bytes.substr(start, 99);
-        // Windows text mode ends the input at Ctrl-Z.
-        std::string text = driver::target_is_windows() ? line.substr(0, line.find('\x1a')) : line;
+        std::string text = driver::as_read(line);
         EXPECT_TRUE(driver::gives("modtext", line + "\n", answer(transformed(text))));
     }
 }
@@ -106,7 +113,8 @@ TEST_P(ModtextRandom, FirstLineTransformed)
         if (chance(rng, 70))
             input += '\n';
 
-        std::string text = input.substr(0, std::min(input.find('\n'), std::size_t{99}));
+        std::string read = driver::as_read(input);
+        std::string text = read.substr(0, std::min(read.find('\n'), std::size_t{99}));
         text = text.substr(0, text.find('\0'));
         testing::AssertionResult result = driver::gives("modtext", input, answer(transformed(text)));
         if (!result && random_input::enough_failures(seed, result.message(), failures))

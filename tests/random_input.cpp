@@ -82,10 +82,10 @@ struct Token {
 
 } // namespace
 
-std::vector<std::uint64_t> seeds(int shard, int shards, int default_count)
+std::vector<std::uint64_t> seeds(int shard, int shards, int default_count, const char *count_name)
 {
     std::uint64_t first = env_number("PROPERTY_SEED", 1);
-    std::uint64_t count = env_number("PROPERTY_COUNT", static_cast<std::uint64_t>(default_count));
+    std::uint64_t count = env_number(count_name, static_cast<std::uint64_t>(default_count));
     std::vector<std::uint64_t> result;
     for (std::uint64_t i = static_cast<std::uint64_t>(shard); i < count; i += static_cast<std::uint64_t>(shards))
         result.push_back(first + i);

@@ -13,9 +13,9 @@ namespace random_input {
 
 using Rng = std::mt19937_64;
 
-// The seeds one shard of a property test runs: PROPERTY_SEED (default 1) onward,
-// PROPERTY_COUNT (default default_count) of them in all, split among the shards.
-std::vector<std::uint64_t> seeds(int shard, int shards, int default_count);
+// The seeds one shard of a property test runs: PROPERTY_SEED (default 1) onward, count_name
+// (default default_count) of them in all, split among the shards.
+std::vector<std::uint64_t> seeds(int shard, int shards, int default_count, const char *count_name = "PROPERTY_COUNT");
 
 // Adds a failure for the input made from seed, saying how to run it alone. True once five
 // inputs have failed: the test stops there.

@@ -278,7 +278,8 @@ class ReaderRandom : public testing::TestWithParam<int> {};
 
 TEST_P(ReaderRandom, AnswersNearTheEdges)
 {
-    std::vector<std::uint64_t> seeds = random_input::seeds(GetParam(), 8, 80000);
+    // A count of its own: one process reads them all, so slow targets need not try fewer.
+    std::vector<std::uint64_t> seeds = random_input::seeds(GetParam(), 8, 80000, "READER_COUNT");
     std::vector<std::string> inputs;
     for (std::uint64_t seed : seeds) {
         Rng rng(seed);
@@ -286,7 +287,7 @@ TEST_P(ReaderRandom, AnswersNearTheEdges)
     }
     EXPECT_TRUE(read_as_expected(inputs, [&](std::size_t i) {
         return "seed " + std::to_string(seeds[i]) + " (run it alone with PROPERTY_SEED=" + std::to_string(seeds[i]) +
-               " PROPERTY_COUNT=1)";
+               " READER_COUNT=1)";
     }));
 }
 

@@ -90,12 +90,15 @@ TEST_P(SegmentRandom, ResultsFollowFromTheAnswers)
     using random_input::printed_as;
     const std::vector<std::string> pieces = {prompts + "the slope is ", " \nthe mid-point of x is:",
                                              " \nthe mid-point of y is: ", "\nthe distane of the line is :", ""};
+    std::vector<std::string> written_pieces;
+    for (const std::string &piece : pieces)
+        written_pieces.push_back(driver::as_written(piece));
     int failures = 0;
     for (std::uint64_t seed : random_input::seeds(GetParam(), 8, 2400)) {
         random_input::Rng rng(seed);
         random_input::RealAnswers answers = random_input::real_answers(rng, 4);
         driver::Result r = driver::run("segment", answers.text);
-        auto printed = random_input::split_fixed(r.out, pieces);
+        auto printed = random_input::split_fixed(r.out, written_pieces);
         bool ok = r.exited && r.status == 0 && r.err.empty() && printed;
         if (ok) {
             const std::optional<double> &x1 = answers.values[0], &x2 = answers.values[1];

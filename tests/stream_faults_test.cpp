@@ -60,7 +60,7 @@ TEST_P(StreamFaults, ProgramEndsWithStatusZeroAndNoErrorOutput)
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("", r.err) << driver::visible(r.err);
     if (fault.out == driver::Stream::pipe) {
-        EXPECT_EQ(driver::visible(program.output_without_input), driver::visible(r.out));
+        EXPECT_EQ(driver::visible(driver::as_written(program.output_without_input)), driver::visible(r.out));
     }
 }
 
