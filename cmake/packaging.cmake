@@ -3,17 +3,43 @@
 include(GNUInstallDirs)
 
 if(WIN32)
-  # The zip holds the programs at its top, beside their README and licence as Windows text.
+  # The zip holds the programs at its top, beside a README for Windows users, the licence
+  # and the manual pages rendered as plain text, all as Windows text.
   install(TARGETS parity segment area modtext RUNTIME DESTINATION .)
-  foreach(text README.md LICENSE)
-    string(REGEX REPLACE "\\.md$" "" stem ${text})
-    file(READ ${CMAKE_SOURCE_DIR}/${text} content)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${text})
-    string(REPLACE "\r\n" "\n" content "${content}")
-    string(REPLACE "\n" "\r\n" content "${content}")
-    file(WRITE ${CMAKE_BINARY_DIR}/${stem}.txt "${content}")
-    install(FILES ${CMAKE_BINARY_DIR}/${stem}.txt DESTINATION .)
+  set(texts)
+  foreach(text packaging/README-windows.txt LICENSE)
+    get_filename_component(stem ${text} NAME_WE)
+    string(REPLACE "README-windows" "README" stem ${stem})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${stem}.txt
+                       COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/${text}
+                               -DOUTPUT=${CMAKE_BINARY_DIR}/${stem}.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
+                       DEPENDS ${text} cmake/crlf.cmake VERBATIM)
+    list(APPEND texts ${CMAKE_BINARY_DIR}/${stem}.txt)
   endforeach()
+  # Rendered where the cross build runs: mandoc's plain text, without its overstrikes and tabs.
+  find_program(MANDOC mandoc)
+  find_program(COL col)
+  if(MANDOC AND COL)
+    foreach(page parity segment area modtext)
+      add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.txt
+                         COMMAND sh -c "\"$0\" -T ascii \"$1\" | \"$2\" -bx > \"$3\""
+                                 ${MANDOC} ${CMAKE_SOURCE_DIR}/man/${page}.1 ${COL} ${CMAKE_BINARY_DIR}/${page}.plain
+                         COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_BINARY_DIR}/${page}.plain
+                                 -DOUTPUT=${CMAKE_BINARY_DIR}/${page}.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
+                         DEPENDS man/${page}.1 cmake/crlf.cmake VERBATIM)
+      list(APPEND texts ${CMAKE_BINARY_DIR}/${page}.txt)
+    endforeach()
+  else()
+    message(STATUS "mandoc or col not found: the zip holds no manual pages (Debian: apt-get install mandoc bsdextrautils)")
+  endif()
+  add_custom_target(windows_texts ALL DEPENDS ${texts})
+  install(FILES ${texts} DESTINATION .)
+  # Named by processor: win64, or win32 for the 32-bit build.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
   set(CPACK_GENERATOR ZIP)
 else()
   install(TARGETS parity segment area modtext RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

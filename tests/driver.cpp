@@ -214,7 +214,7 @@ std::string nan_printed()
         {"x86_64-linux-gnu", "-nan"},      {"i686-linux-gnu", "-nan"},          {"aarch64-linux-gnu", "nan"},
         {"arm-linux-gnueabihf", "nan"},    {"arm-linux-gnueabi", "nan"},        {"powerpc64le-linux-gnu", "nan"},
         {"s390x-linux-gnu", "nan"},        {"mips64el-linux-gnuabi64", "nan"}, {"riscv64-linux-gnu", "nan"},
-        {"windows", "nan"},
+        {"mipsel-linux-gnu", "nan"},       {"windows", "nan"},
     };
     const std::string target = env_or("DIALOGUE_TARGET", native);
     for (const auto &known : spellings)

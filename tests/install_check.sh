@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs the build into a fresh prefix, runs an installed program on one case, and lints
-# every installed manual page: any warning fails.
+# every installed manual page: any message, style included, fails.
 set -eu
 cmake=$1 build=$2 prefix=$3
 rm -rf "$prefix"
@@ -18,7 +18,7 @@ actual=$(printf 'Hello, World 42\n' | "$prefix/bin/modtext")
 [ "$actual" = "$expected" ] || { echo "installed modtext wrote: $actual"; exit 1; }
 
 if command -v mandoc >/dev/null; then
-  lint() { gzip -dc "$1" | mandoc -T lint -W warning 2>&1; }
+  lint() { gzip -dc "$1" | mandoc -T lint -W all 2>&1; }
 elif command -v groff >/dev/null; then
   lint() { gzip -dc "$1" | groff -man -ww -z 2>&1; }
 else
