@@ -43,7 +43,8 @@ std::vector<std::string> words(const std::string &text)
 }
 
 // DIALOGUE_LAUNCHER, or else the launcher.txt that a cross build writes beside its programs.
-std::string launcher()
+// Read once: neither changes while the tests run.
+std::string read_launcher()
 {
     std::string given = env_or("DIALOGUE_LAUNCHER", "");
     if (!given.empty())
@@ -58,6 +59,12 @@ std::string launcher()
     given = line;
     given.erase(given.find_last_not_of("\r\n") + 1);
     return given;
+}
+
+const std::string &launcher()
+{
+    static const std::string once = read_launcher();
+    return once;
 }
 
 int remaining_ms(Clock::time_point deadline)

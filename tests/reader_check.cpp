@@ -2,12 +2,11 @@
 // outcomes that the host expects (reader_outcome.h) on standard input, reads each answer with
 // our readers from a file of its own, and writes one line for each outcome that differs.
 // Ends with "checked N answers, M differ" and status 1 if any differ.
-#include "reader.h"
 #include "reader_outcome.h"
+#include "visible.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,18 +23,6 @@ using namespace reader_outcome;
 
 namespace {
 
-std::string shown(const std::string &bytes)
-{
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size() && i < 120; i++) {
-        unsigned char c = static_cast<unsigned char>(bytes[i]);
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, c >= 32 && c < 127 && c != '\\' ? "%c" : "\\x%02x", c);
-        text += escaped;
-    }
-    return bytes.size() > 120 ? text + "... (" + std::to_string(bytes.size()) + " bytes)" : text;
-}
-
 // Reads the answer from the scratch file, open in binary mode so that every byte arrives as
 // it is, and cut to the answer's length so that it ends where the answer does.
 Outcome outcome_of(Conversion conversion, const std::string &input, std::FILE *in)
@@ -47,17 +34,7 @@ Outcome outcome_of(Conversion conversion, const std::string &input, std::FILE *i
         std::fprintf(stderr, "cannot write the scratch file\n");
         std::exit(2);
     }
-    if (conversion == Conversion::real) {
-        double value = 0;
-        o.stored = read_real(in, &value);
-        if (o.stored)
-            std::memcpy(&o.bits, &value, sizeof o.bits);
-    } else {
-        int value = 0;
-        o.stored = read_integer(in, &value);
-        if (o.stored)
-            o.bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
-    }
+    o.stored = read_by_ours(conversion, in, o.bits);
     long rest = 0;
     o.next = std::fgetc(in);
     if (o.next != EOF)
@@ -104,7 +81,7 @@ int main(int argc, char **argv)
         Outcome ours = outcome_of(conversion, input, scratch);
         if (!same(conversion, expected, ours)) {
             differ++;
-            std::printf("answer %ld (%s) %s\n  %s\n  %s\n", checked, kind == 'I' ? "%d" : "%lf", shown(input).c_str(),
+            std::printf("answer %ld (%s) %s\n  %s\n  %s\n", checked, kind == 'I' ? "%d" : "%lf", driver::visible_start(input, 120).c_str(),
                         describe("expected", expected).c_str(), describe("reader  ", ours).c_str());
         }
         checked++;

@@ -1,6 +1,5 @@
 #include "reader_expected.h"
 
-#include "reader.h"
 #include "visible.h"
 
 #include <mpfr.h>
@@ -108,14 +107,6 @@ int expected_integer(const std::string &consumed, int theirs)
     return static_cast<int>(odd == limit_odd ? limit : negative ? limit + 1 : limit - 1);
 }
 
-std::string shown(const std::string &bytes)
-{
-    const std::size_t shown_bytes = 200;
-    if (bytes.size() <= shown_bytes)
-        return driver::visible(bytes);
-    return driver::visible(bytes.substr(0, shown_bytes)) + "... (" + std::to_string(bytes.size()) + " bytes)";
-}
-
 } // namespace
 
 Outcome expected_outcome(Conversion conversion, const std::string &input)
@@ -147,19 +138,10 @@ std::string differs_from_expected(Conversion conversion, const std::string &inpu
 {
     Outcome expected = expected_outcome(conversion, input);
     Outcome ours = outcome_of(input, [&](std::FILE *in, std::uint64_t &bits) {
-        if (conversion == Conversion::real) {
-            double value = 0;
-            bool stored = read_real(in, &value);
-            bits = stored ? bits_of(value) : 0;
-            return stored;
-        }
-        int value = 0;
-        bool stored = read_integer(in, &value);
-        bits = stored ? static_cast<std::uint64_t>(static_cast<std::int64_t>(value)) : 0;
-        return stored;
+        return reader_outcome::read_by_ours(conversion, in, bits);
     });
     if (reader_outcome::same(conversion, expected, ours))
         return "";
-    return "input " + shown(input) + "\n  " + reader_outcome::describe("expected", expected) + "\n  " +
+    return "input " + driver::visible_start(input) + "\n  " + reader_outcome::describe("expected", expected) + "\n  " +
            reader_outcome::describe("reader  ", ours);
 }

@@ -2,8 +2,11 @@
 // expected outcomes to reader_check, which runs on the target.
 #pragma once
 
+#include "reader.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace reader_outcome {
@@ -16,6 +19,24 @@ struct Outcome {
     long consumed = 0;
     int next = EOF;
 };
+
+// Reads one answer with our reader for the conversion; bits are 0 where the read fails.
+inline bool read_by_ours(Conversion conversion, std::FILE *in, std::uint64_t &bits)
+{
+    bits = 0;
+    if (conversion == Conversion::real) {
+        double value = 0;
+        bool stored = read_real(in, &value);
+        if (stored)
+            std::memcpy(&bits, &value, sizeof bits);
+        return stored;
+    }
+    int value = 0;
+    bool stored = read_integer(in, &value);
+    if (stored)
+        bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
+    return stored;
+}
 
 // A not-a-number is compared by its sign alone: the bits of a quiet NaN are the processor's
 // (MIPS sets its quiet bit the other way round).

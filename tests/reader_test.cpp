@@ -73,7 +73,7 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
 
 testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs)
 {
-    return read_as_expected(inputs, [&](std::size_t i) { return driver::visible(inputs[i].substr(0, 200)); });
+    return read_as_expected(inputs, [&](std::size_t i) { return driver::visible_start(inputs[i]); });
 }
 
 TEST(ReaderOnTarget, TrickyAnswers)

@@ -27,4 +27,11 @@ std::string visible(const std::string &bytes)
     return result + "\"";
 }
 
+std::string visible_start(const std::string &bytes, std::size_t limit)
+{
+    if (bytes.size() <= limit)
+        return visible(bytes);
+    return visible(bytes.substr(0, limit)) + "... (" + std::to_string(bytes.size()) + " bytes)";
+}
+
 } // namespace driver
