@@ -1,21 +1,20 @@
 #include "reader.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <limits>
-#include <system_error>
 
-// The value of an answer comes from std::from_chars, which is correctly rounded where its library
-// converts by itself: libstdc++ from 12 on (fast_float for decimals, its own hexadecimal parser)
-// and Microsoft's STL. Some C runtimes' strtod are not (MinGW-w64's, and glibc's for some
-// hexadecimal subnormals), and an older libstdc++ hands from_chars to strtod.
-#if defined(__GLIBCXX__)
-#if _GLIBCXX_RELEASE < 12 || !defined(__cpp_lib_to_chars)
-#error "read_real needs the correctly rounded std::from_chars of libstdc++ 12 or later"
-#endif
-#elif !defined(_MSVC_STL_VERSION)
-#error "read_real needs a std::from_chars known to be correctly rounded: libstdc++ 12 or later, or Microsoft's STL"
+// Decimal answers are converted by whichever conversion configuring found correctly rounded
+// here (cmake/decimal-conversion.cmake): the C library's strtod, or where that is not correct
+// (MinGW-w64's) a std::from_chars that its C++ library implements itself.
+#if defined(READER_DECIMAL_FROM_CHARS)
+#include <charconv>
+#include <system_error>
+#elif defined(READER_DECIMAL_STRTOD)
+#include <cstdlib>
+#else
+#error "configure with CMake, which defines READER_DECIMAL_STRTOD or READER_DECIMAL_FROM_CHARS"
 #endif
 
 // One character at a time without taking the stream's lock for each: the lock is taken once
@@ -52,10 +51,21 @@ bool is_hex_digit(int c)
     return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
 }
 
+int hex_digit_value(char c)
+{
+    return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
+}
+
 // Only for letters: EOF and every other character compare unequal.
 bool is_letter(int c, char lower)
 {
     return c != EOF && (c | 0x20) == lower;
+}
+
+void put_back(std::FILE *in, int c)
+{
+    if (c != EOF)
+        std::ungetc(c, in);
 }
 
 int skip_space(std::FILE *in)
@@ -86,8 +96,7 @@ bool read_integer_unlocked(std::FILE *in, int *number)
         c = next_char(in);
     }
     if (!is_digit(c)) {
-        if (c != EOF)
-            std::ungetc(c, in);
+        put_back(in, c);
         return false;
     }
 
@@ -99,8 +108,7 @@ bool read_integer_unlocked(std::FILE *in, int *number)
         if (magnitude <= limit) // past the limit only the last digit matters
             magnitude = magnitude * 10 + last_digit;
     }
-    if (c != EOF)
-        std::ungetc(c, in);
+    put_back(in, c);
 
     if (magnitude > limit)
         magnitude = limit % 2 == last_digit % 2 ? limit : limit - 1;
@@ -114,8 +122,8 @@ bool read_integer_unlocked(std::FILE *in, int *number)
 constexpr int kept_decimal = 800;
 constexpr int kept_hex = 32;
 // Exponents saturate far beyond any input that could be read (a count of digits would need
-// centuries of input to pass them), and the exponent written for from_chars is clamped far beyond
-// where every value is 0 or infinite.
+// centuries of input to pass them), and the exponent written for the decimal conversion is
+// clamped far beyond where every value is 0 or infinite.
 constexpr std::int64_t saturation = 100000000000000000LL;
 constexpr std::int64_t written_limit = 100000;
 
@@ -125,6 +133,17 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b)
     std::int64_t sum = a + b;
     return sum > saturation ? saturation : sum < -saturation ? -saturation : sum;
 }
+
+// A number as scanned: [-]0.DIGITS times the base (10, or 2 for hexadecimal digits) to the
+// power of exponent, its digits those of the mantissa from its first non-zero one.
+struct Scanned {
+    bool negative = false;
+    bool hex = false;
+    char digits[kept_decimal];
+    int count = 0;
+    bool sticky = false; // a non-zero digit past the ones kept
+    std::int64_t exponent = 0;
+};
 
 // Consumes a run of mantissa digits, from c on, that are not kept: returns how many, and
 // notes whether one was not zero. A copy for each kind of digit keeps the loop tight.
@@ -140,158 +159,261 @@ std::int64_t skip_digits(std::FILE *in, int &c, bool &non_zero)
     return skipped;
 }
 
-bool read_real_unlocked(std::FILE *in, double *number)
+// Consumes a run of mantissa digits from c on, before the point or after it (fraction), and
+// keeps them in n. Returns whether there was one.
+template <bool hex>
+bool scan_digits(std::FILE *in, int &c, Scanned &n, bool fraction)
 {
-    // The answer rewritten for from_chars as [-]0.DIGITSe[-]N or, hexadecimal, [-]0.DIGITSp[-]N,
-    // its digits those of the mantissa from its first non-zero one.
-    char text[kept_decimal + 32];
-    int length = 0;
+    constexpr auto is_mantissa_digit = hex ? is_hex_digit : is_digit;
+    constexpr int kept_limit = hex ? kept_hex : kept_decimal;
+    constexpr int weight = hex ? 4 : 1; // a digit's worth in units of the exponent
+    bool any = false;
+    while (is_mantissa_digit(c)) {
+        any = true;
+        if (n.count == 0 && c == '0') {
+            // Zeros before the first significant digit: an answer may hold millions.
+            std::int64_t zeros = 0;
+            do {
+                zeros++;
+                c = next_char(in);
+            } while (c == '0');
+            if (fraction)
+                n.exponent = saturating_add(n.exponent, -zeros * weight);
+        } else if (n.count == kept_limit) {
+            // Past the digits kept, only whether one is not zero still counts.
+            std::int64_t skipped = skip_digits<is_mantissa_digit>(in, c, n.sticky);
+            if (!fraction)
+                n.exponent = saturating_add(n.exponent, skipped * weight);
+        } else {
+            n.digits[n.count++] = static_cast<char>(c);
+            if (!fraction)
+                n.exponent = saturating_add(n.exponent, weight);
+            c = next_char(in);
+        }
+    }
+    return any;
+}
 
-    int c = skip_space(in);
-    if (c == EOF)
-        return false;
+// The digits, with a point among them, from c on. Returns whether there was a digit, the
+// leading "0" given as got_digit among them.
+template <bool hex>
+bool scan_mantissa(std::FILE *in, int &c, Scanned &n, bool got_digit, bool &got_dot)
+{
+    got_digit |= scan_digits<hex>(in, c, n, false);
+    got_dot = c == '.';
+    if (got_dot) {
+        c = next_char(in);
+        got_digit |= scan_digits<hex>(in, c, n, true);
+    }
+    return got_digit;
+}
+
+// The exponent's digits after its letter, which is consumed already. It counts only with a
+// digit; a sign stands only right behind its letter.
+std::int64_t scan_exponent(std::FILE *in)
+{
+    int c = next_char(in);
     bool negative = false;
     if (c == '+' || c == '-') {
         negative = c == '-';
-        if (negative)
-            text[length++] = '-';
+        c = next_char(in);
+    }
+    std::int64_t exponent = 0;
+    for (; is_digit(c); c = next_char(in))
+        if (exponent < saturation)
+            exponent = exponent * 10 + (c - '0');
+    put_back(in, c);
+    if (exponent > saturation)
+        exponent = saturation;
+    return negative ? -exponent : exponent;
+}
+
+enum class Kind { failed, number, infinity, nan };
+
+// "nan", "inf" or "infinity" from c, its first letter, on.
+Kind scan_word(std::FILE *in, int c)
+{
+    if (is_letter(c, 'n'))
+        return rest_of_word(in, "an") ? Kind::nan : Kind::failed;
+    if (!rest_of_word(in, "nf"))
+        return Kind::failed;
+    c = next_char(in);
+    if (is_letter(c, 'i'))
+        return rest_of_word(in, "nity") ? Kind::infinity : Kind::failed;
+    put_back(in, c);
+    return Kind::infinity;
+}
+
+// The grammar of "%lf" and what it consumes, glibc's: white space, a sign, then a word, or a
+// decimal or "0x" hexadecimal mantissa with an optional exponent.
+Kind scan_real(std::FILE *in, Scanned &n)
+{
+    int c = skip_space(in);
+    if (c == EOF)
+        return Kind::failed;
+    if (c == '+' || c == '-') {
+        n.negative = c == '-';
         c = next_char(in);
         if (c == EOF)
-            return false;
+            return Kind::failed;
     }
+    if (is_letter(c, 'n') || is_letter(c, 'i'))
+        return scan_word(in, c);
 
-    if (is_letter(c, 'n')) {
-        if (!rest_of_word(in, "an"))
-            return false;
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        *number = negative ? -nan : nan;
-        return true;
-    }
-    if (is_letter(c, 'i')) {
-        if (!rest_of_word(in, "nf"))
-            return false;
-        c = next_char(in);
-        if (is_letter(c, 'i')) {
-            if (!rest_of_word(in, "nity"))
-                return false;
-        } else if (c != EOF) {
-            std::ungetc(c, in);
-        }
-        const double inf = std::numeric_limits<double>::infinity();
-        *number = negative ? -inf : inf;
-        return true;
-    }
-
-    bool hex = false;
     bool got_digit = false;
     if (c == '0') {
         c = next_char(in);
-        if (is_letter(c, 'x')) {
-            hex = true; // "0x" is no digit yet: the mantissa must follow
+        n.hex = is_letter(c, 'x'); // "0x" is no digit yet: the mantissa must follow
+        got_digit = !n.hex;
+        if (n.hex)
             c = next_char(in);
-        } else {
-            got_digit = true;
-        }
     }
-    const int kept_limit = hex ? kept_hex : kept_decimal;
-    const int digit_weight = hex ? 4 : 1; // a digit's worth in units of the exponent
-    const char exponent_char = hex ? 'p' : 'e';
-
-    text[length++] = '0';
-    text[length++] = '.';
-    int kept = 0;
-    bool dropped_non_zero = false;
     bool got_dot = false;
-    // The mantissa is 0.DIGITS times the base to the power of position.
-    std::int64_t position = 0;
+    got_digit = n.hex ? scan_mantissa<true>(in, c, n, got_digit, got_dot)
+                      : scan_mantissa<false>(in, c, n, got_digit, got_dot);
+    if (got_digit && is_letter(c, n.hex ? 'p' : 'e'))
+        n.exponent = saturating_add(n.exponent, scan_exponent(in));
+    else
+        put_back(in, c);
+    // A lone sign, ".", or "0x" fails; "0x." reads as its 0.
+    return got_digit || (n.hex && got_dot) ? Kind::number : Kind::failed;
+}
 
-    for (;;) {
-        if (is_digit(c) || (hex && is_hex_digit(c))) {
-            got_digit = true;
-            if (kept == 0 && c == '0') {
-                // Zeros before the first significant digit: an answer may hold millions.
-                std::int64_t zeros = 0;
-                do {
-                    zeros++;
-                    c = next_char(in);
-                } while (c == '0');
-                if (got_dot)
-                    position = saturating_add(position, -zeros * digit_weight);
-                continue;
-            }
-            if (kept == kept_limit) {
-                // Past the digits kept, only whether one is not zero still counts.
-                std::int64_t skipped = hex ? skip_digits<is_hex_digit>(in, c, dropped_non_zero)
-                                           : skip_digits<is_digit>(in, c, dropped_non_zero);
-                if (!got_dot)
-                    position = saturating_add(position, skipped * digit_weight);
-                continue;
-            }
-            text[length + kept++] = static_cast<char>(c);
-            if (!got_dot)
-                position = saturating_add(position, digit_weight);
-        } else if (c == '.' && !got_dot) {
-            got_dot = true;
-        } else if (got_digit && is_letter(c, exponent_char)) {
-            break;
-        } else {
-            if (c != EOF)
-                std::ungetc(c, in);
-            c = EOF; // no exponent
-            break;
-        }
-        c = next_char(in);
-    }
-    length += kept;
-
-    // The exponent counts only with a digit; a sign stands only right behind its letter.
-    if (c != EOF) {
-        c = next_char(in);
-        bool negative_exponent = false;
-        if (c == '+' || c == '-') {
-            negative_exponent = c == '-';
-            c = next_char(in);
-        }
-        std::int64_t exponent = 0;
-        for (; is_digit(c); c = next_char(in))
-            if (exponent < saturation)
-                exponent = exponent * 10 + (c - '0');
-        if (exponent > saturation)
-            exponent = saturation;
-        if (c != EOF)
-            std::ungetc(c, in);
-        position = saturating_add(position, negative_exponent ? -exponent : exponent);
-    }
-
-    if (!got_digit && !(hex && got_dot))
-        return false; // a lone sign, ".", or "0x": nothing to convert
-    if (kept == 0) {
-        // Zero, with its sign: a hexadecimal prefix with only a point ("0x.") reads as its 0.
-        *number = negative ? -0.0 : 0.0;
+bool read_real_unlocked(std::FILE *in, double *number)
+{
+    Scanned n;
+    switch (scan_real(in, n)) {
+    case Kind::failed:
+        return false;
+    case Kind::nan:
+        *number = n.negative ? -std::numeric_limits<double>::quiet_NaN() : std::numeric_limits<double>::quiet_NaN();
         return true;
+    case Kind::infinity:
+        *number = n.negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    case Kind::number:
+        break;
     }
-    if (dropped_non_zero)
-        text[length++] = '1';
-    if (position > written_limit)
-        position = written_limit;
-    if (position < -written_limit)
-        position = -written_limit;
-    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%c%lld",
-                            exponent_char, static_cast<long long>(position));
-    double value = 0.0;
-    if (std::from_chars(text, text + length, value, hex ? std::chars_format::hex : std::chars_format::general).ec ==
-        std::errc::result_out_of_range) {
-        // from_chars stores nothing then. 0.DIGITS has a non-zero first digit, so the value is
-        // beyond the range when its power is positive, and below the least subnormal otherwise.
-        value = position > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        if (negative)
-            value = -value;
-    }
-    *number = value;
+    *number = n.hex ? reader::hex_value(n.negative, n.digits, n.count, n.sticky, n.exponent)
+                    : reader::decimal_value(n.negative, n.digits, n.count, n.sticky, n.exponent);
     return true;
 }
 
+double signed_zero(bool negative)
+{
+    return negative ? -0.0 : 0.0;
+}
+
+// Writes the exponent in decimal at text, returns its length.
+int write_exponent(char *text, std::int64_t exponent)
+{
+    int length = 0;
+    if (exponent < 0) {
+        text[length++] = '-';
+        exponent = -exponent;
+    }
+    char reversed[24];
+    int digits = 0;
+    do {
+        reversed[digits++] = static_cast<char>('0' + exponent % 10);
+        exponent /= 10;
+    } while (exponent != 0);
+    while (digits > 0)
+        text[length++] = reversed[--digits];
+    return length;
+}
+
 } // namespace
+
+double reader::decimal_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent)
+{
+    if (count > kept_decimal) {
+        for (int i = kept_decimal; i < count; i++)
+            sticky |= digits[i] != '0';
+        count = kept_decimal;
+    }
+    if (count == 0)
+        return signed_zero(negative);
+    // Rewritten as [-]0.DIGITS[1]e[-]N, a dropped tail as one more digit 1.
+    char text[kept_decimal + 32];
+    int length = 0;
+    if (negative)
+        text[length++] = '-';
+    text[length++] = '0';
+    text[length++] = '.';
+    std::memcpy(text + length, digits, static_cast<std::size_t>(count));
+    length += count;
+    if (sticky)
+        text[length++] = '1';
+    text[length++] = 'e';
+    exponent = exponent > written_limit ? written_limit : exponent < -written_limit ? -written_limit : exponent;
+    length += write_exponent(text + length, exponent);
+#if defined(READER_DECIMAL_FROM_CHARS)
+    double value = 0.0;
+    if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
+        // from_chars stores nothing then. 0.DIGITS has a non-zero first digit, so the value is
+        // beyond the range when its power is positive, and below the least subnormal otherwise.
+        value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        if (negative)
+            value = -value;
+    }
+    return value;
+#else
+    // strtod gives the infinity or the signed zero itself beyond the range.
+    text[length] = '\0';
+    return std::strtod(text, nullptr);
+#endif
+}
+
+// Exact integer rounding: the first 16 digits give 64 bits, of which at most 3 are leading
+// zeros, so at least 61 bits: the 53 of a double, the rounding bit and more. Every later digit
+// only adds to the sticky bit.
+double reader::hex_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent)
+{
+    int first = 0;
+    while (first < count && digits[first] == '0')
+        first++;
+    if (first == count)
+        return signed_zero(negative);
+    exponent -= 4 * static_cast<std::int64_t>(first);
+    std::uint64_t m = 0;
+    for (int i = first; i < first + 16; i++)
+        m = m << 4 | static_cast<std::uint64_t>(i < count ? hex_digit_value(digits[i]) : 0);
+    for (int i = first + 16; i < count; i++)
+        sticky |= digits[i] != '0';
+    // value = m * 2^(exponent - 64); with m's top bit set, it is 1.f * 2^top.
+    std::int64_t top = exponent - 1;
+    while ((m >> 63) == 0) {
+        m <<= 1;
+        top--;
+    }
+
+    std::uint64_t bits = 0;
+    if (top > 1023) {
+        bits = 0x7ff0000000000000ULL;
+    } else {
+        // Bits of m dropped: 11 for a normal double, more for each power below the least
+        // normal, 2^-1022; past 64 the value is below half the least subnormal and becomes 0.
+        std::int64_t shift = top >= -1022 ? 11 : 11 + (-1022 - top);
+        if (shift <= 64) {
+            std::uint64_t kept = shift == 64 ? 0 : m >> shift;
+            std::uint64_t rest = shift == 64 ? m : m << (64 - shift); // the dropped bits, at the top
+            const std::uint64_t half = 1ULL << 63;
+            if (rest > half || (rest == half && (sticky || (kept & 1) != 0)))
+                kept++;
+            // A subnormal's bits are its count of 2^-1074, and rounding up to 2^52 of them
+            // gives the least normal's bits. For a normal one the implicit bit, 2^52 of kept,
+            // carries into the exponent field, and rounding up to 2^53 carries once more,
+            // into the next power or the infinity.
+            bits = top >= -1022 ? (static_cast<std::uint64_t>(top + 1022) << 52) + kept : kept;
+        }
+    }
+    if (negative)
+        bits |= 1ULL << 63;
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 bool read_integer(std::FILE *in, int *number)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstdint>
 #include <cstdio>
 
 // The programs that read real values compute with them as double, rounding every operation
@@ -20,3 +21,11 @@ bool read_integer(std::FILE *in, int *number);
 // Returns false, storing nothing, where the conversion fails. The value is the double nearest
 // to the characters consumed, ties to even, on every platform.
 bool read_real(std::FILE *in, double *number);
+
+// The two halves of read_real's value, on their own for the tests: the double nearest to
+// [-]0.DIGITS times 10^exponent (decimal) or 2^exponent (hexadecimal digits), where digits
+// holds count digits and sticky says whether non-zero digits followed the ones given.
+namespace reader {
+double decimal_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
+double hex_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
+} // namespace reader

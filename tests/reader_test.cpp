@@ -11,6 +11,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -40,12 +41,40 @@ const std::string tricky[] = {
     "-2147483649", "2147483648", "-2147483648", "4294967297", "9223372036854775808", "12x", "0x5", "+-5",
 };
 
-// Hands every input to reader_check as a "%lf" and as a "%d" answer; label(i) names input i
-// in a failure message.
+// The reader checks of the build under test, one for each decimal conversion it has, as the
+// build lists them in reader_checks.txt: "reader_check strtod", "reader_check_from_chars
+// from_chars".
+struct Check {
+    std::string program;
+    std::string conversion;
+};
+
+const std::vector<Check> &reader_checks()
+{
+    static const std::vector<Check> checks = [] {
+        const char *dir = std::getenv("DIALOGUE_PROGRAM_DIR");
+        std::string path = std::string(dir != nullptr ? dir : PROGRAM_DIR) + "/reader_checks.txt";
+        std::vector<Check> found;
+        if (std::FILE *file = std::fopen(path.c_str(), "r")) {
+            char program[64];
+            char conversion[64];
+            while (std::fscanf(file, "%63s %63s", program, conversion) == 2)
+                found.push_back({program, conversion});
+            std::fclose(file);
+        }
+        return found;
+    }();
+    return checks;
+}
+
+// Hands every input to each reader_check as a "%lf" and as a "%d" answer; label(i) names
+// input i in a failure message.
 template <typename Label>
 testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs, Label label)
 {
     using reader_outcome::Conversion;
+    if (reader_checks().empty())
+        return testing::AssertionFailure() << "no reader_checks.txt, or an empty one, in the build under test";
     std::string records;
     for (const std::string &input : inputs)
         for (Conversion conversion : {Conversion::real, Conversion::integer})
@@ -58,17 +87,23 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
     driver::Options options;
     options.arguments = {scratch};
     options.limit = std::chrono::minutes(5);
-    driver::Result r = driver::run("reader_check", records, options);
-    unlink(scratch);
     const std::string all_agree = "checked " + std::to_string(2 * inputs.size()) + " answers, 0 differ";
-    if (r.exited && r.status == 0 && r.err.empty() && r.out.find(all_agree) != std::string::npos)
-        return testing::AssertionSuccess();
     testing::AssertionResult failure = testing::AssertionFailure();
-    unsigned long first = 0;
-    if (std::sscanf(r.out.c_str(), "answer %lu", &first) == 1 && first / 2 < inputs.size())
-        failure << "the first that differs is " << label(first / 2) << "\n";
-    return failure << "reader_check: exited " << r.exited << ", status " << r.status << ", standard error "
-                   << driver::visible(r.err.substr(0, 2000)) << "\n" << r.out.substr(0, 6000);
+    bool failed = false;
+    for (const Check &check : reader_checks()) {
+        driver::Result r = driver::run(check.program, records, options);
+        if (r.exited && r.status == 0 && r.err.empty() && r.out.find(all_agree) != std::string::npos)
+            continue;
+        failed = true;
+        failure << check.program << " (decimals by " << check.conversion << "):\n";
+        unsigned long first = 0;
+        if (std::sscanf(r.out.c_str(), "answer %lu", &first) == 1 && first / 2 < inputs.size())
+            failure << "the first that differs is " << label(first / 2) << "\n";
+        failure << "exited " << r.exited << ", status " << r.status << ", standard error "
+                << driver::visible(r.err.substr(0, 2000)) << "\n" << r.out.substr(0, 6000) << "\n";
+    }
+    unlink(scratch);
+    return failed ? failure : testing::AssertionSuccess();
 }
 
 testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs)
