@@ -1,10 +1,12 @@
 #!/bin/sh
 # Installs the build into a fresh prefix, runs an installed program on one case, and lints
 # every installed manual page: any message, style included, fails.
+# install_check.sh CMAKE BUILD PREFIX [CONFIG]: CONFIG is the configuration to install, which
+# a multi-config build needs.
 set -eu
-cmake=$1 build=$2 prefix=$3
+cmake=$1 build=$2 prefix=$3 config=${4:-}
 rm -rf "$prefix"
-"$cmake" --install "$build" --prefix "$prefix" >/dev/null
+"$cmake" --install "$build" --prefix "$prefix" ${config:+--config "$config"} >/dev/null
 
 for program in parity segment area modtext; do
   [ -x "$prefix/bin/$program" ] || { echo "not installed: bin/$program"; exit 1; }
