@@ -162,8 +162,9 @@ std::int64_t skip_digits(std::FILE *in, int &c, bool &non_zero)
 // Consumes a run of mantissa digits from c on, before the point or after it (fraction), and
 // keeps them in n. Returns whether there was one.
 template <bool hex>
-bool scan_digits(std::FILE *in, int &c, Scanned &n, bool fraction)
+bool scan_digits(std::FILE *in, int &next, Scanned &n, bool fraction)
 {
+    int c = next; // a local, not a reference: it stays in a register in the loops
     constexpr auto is_mantissa_digit = hex ? is_hex_digit : is_digit;
     constexpr int kept_limit = hex ? kept_hex : kept_decimal;
     constexpr int weight = hex ? 4 : 1; // a digit's worth in units of the exponent
@@ -191,6 +192,7 @@ bool scan_digits(std::FILE *in, int &c, Scanned &n, bool fraction)
             c = next_char(in);
         }
     }
+    next = c;
     return any;
 }
 
