@@ -383,7 +383,8 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     }
     return value;
 #else
-    // strtod gives the infinity or the signed zero itself beyond the range.
+    // strtod gives the infinity or the signed zero itself beyond the range. Its point is the C
+    // locale's: the programs never change the locale.
     text[length] = '\0';
     return std::strtod(text, nullptr);
 #endif
