@@ -52,7 +52,8 @@ elseif(reader_is_windows AND READER_FROM_CHARS_CORRECT)
     set(reader_why "std::from_chars of Microsoft's STL, not the C runtime's strtod")
   endif()
 else()
-  message(FATAL_ERROR "No decimal conversion known to be correctly rounded here: the readers need glibc, macOS or a BSD (strtod), or on Windows libstdc++ 12 or later or Microsoft's STL (std::from_chars)")
+  # One line: CMake leaves a message that starts with a space unwrapped.
+  message(FATAL_ERROR " No decimal conversion known to be correctly rounded here: the readers need glibc, macOS or a BSD (strtod), or on Windows libstdc++ 12 or later or Microsoft's STL (std::from_chars)")
 endif()
 message(STATUS "Readers: decimal answers converted by ${reader_why}")
 

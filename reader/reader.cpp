@@ -162,8 +162,9 @@ std::int64_t skip_digits(std::FILE *in, int &c, bool &non_zero)
 // Consumes a run of mantissa digits from c on, before the point or after it (fraction), and
 // keeps them in n. Returns whether there was one.
 template <bool hex>
-bool scan_digits(std::FILE *in, int &c, Scanned &n, bool fraction)
+bool scan_digits(std::FILE *in, int &next, Scanned &n, bool fraction)
 {
+    int c = next; // a local, not a reference: it stays in a register in the loops
     constexpr auto is_mantissa_digit = hex ? is_hex_digit : is_digit;
     constexpr int kept_limit = hex ? kept_hex : kept_decimal;
     constexpr int weight = hex ? 4 : 1; // a digit's worth in units of the exponent
@@ -191,6 +192,7 @@ bool scan_digits(std::FILE *in, int &c, Scanned &n, bool fraction)
             c = next_char(in);
         }
     }
+    next = c;
     return any;
 }
 
@@ -323,6 +325,28 @@ int write_exponent(char *text, std::int64_t exponent)
     return length;
 }
 
+// The bits of the double nearest to m times 2^(top - 63), m's top bit set, sticky standing
+// for a non-zero tail below m's last bit: round to nearest, ties to even, in integers alone.
+std::uint64_t rounded_bits(std::uint64_t m, std::int64_t top, bool sticky)
+{
+    if (top > 1023)
+        return 0x7ff0000000000000ULL; // beyond the range: the infinity
+    // Bits of m dropped: 11 for a normal double, one more for each power below the least
+    // normal, 2^-1022. Past 64 the value is below half the least subnormal.
+    const std::int64_t shift = top >= -1022 ? 11 : 11 + (-1022 - top);
+    if (shift > 64)
+        return 0;
+    std::uint64_t kept = shift == 64 ? 0 : m >> shift;
+    const std::uint64_t dropped = shift == 64 ? m : m << (64 - shift); // moved to the top
+    const std::uint64_t half = 1ULL << 63;
+    if (dropped > half || (dropped == half && (sticky || (kept & 1) != 0)))
+        kept++;
+    // A subnormal's bits are its count of 2^-1074, so rounding up to 2^52 of them gives the
+    // least normal's bits. A normal one's implicit bit, 2^52 in kept, adds one to the exponent
+    // field, and rounding up to 2^53 carries once more: into the next power, or the infinity.
+    return top >= -1022 ? (static_cast<std::uint64_t>(top + 1022) << 52) + kept : kept;
+}
+
 } // namespace
 
 double reader::decimal_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent)
@@ -359,15 +383,15 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     }
     return value;
 #else
-    // strtod gives the infinity or the signed zero itself beyond the range.
+    // strtod gives the infinity or the signed zero itself beyond the range. Its point is the C
+    // locale's: the programs never change the locale.
     text[length] = '\0';
     return std::strtod(text, nullptr);
 #endif
 }
 
-// Exact integer rounding: the first 16 digits give 64 bits, of which at most 3 are leading
-// zeros, so at least 61 bits: the 53 of a double, the rounding bit and more. Every later digit
-// only adds to the sticky bit.
+// The first 16 digits give 64 bits, of which at most 3 are leading zeros: at least 61 bits,
+// the 53 of a double, the rounding bit and more. Every later digit only adds to the sticky bit.
 double reader::hex_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent)
 {
     int first = 0;
@@ -381,33 +405,13 @@ double reader::hex_value(bool negative, const char *digits, int count, bool stic
         m = m << 4 | static_cast<std::uint64_t>(i < count ? hex_digit_value(digits[i]) : 0);
     for (int i = first + 16; i < count; i++)
         sticky |= digits[i] != '0';
-    // value = m * 2^(exponent - 64); with m's top bit set, it is 1.f * 2^top.
+    // The value is m times 2^(exponent - 64), and 1.f times 2^top once m's top bit is set.
     std::int64_t top = exponent - 1;
     while ((m >> 63) == 0) {
         m <<= 1;
         top--;
     }
-
-    std::uint64_t bits = 0;
-    if (top > 1023) {
-        bits = 0x7ff0000000000000ULL;
-    } else {
-        // Bits of m dropped: 11 for a normal double, more for each power below the least
-        // normal, 2^-1022; past 64 the value is below half the least subnormal and becomes 0.
-        std::int64_t shift = top >= -1022 ? 11 : 11 + (-1022 - top);
-        if (shift <= 64) {
-            std::uint64_t kept = shift == 64 ? 0 : m >> shift;
-            std::uint64_t rest = shift == 64 ? m : m << (64 - shift); // the dropped bits, at the top
-            const std::uint64_t half = 1ULL << 63;
-            if (rest > half || (rest == half && (sticky || (kept & 1) != 0)))
-                kept++;
-            // A subnormal's bits are its count of 2^-1074, and rounding up to 2^52 of them
-            // gives the least normal's bits. For a normal one the implicit bit, 2^52 of kept,
-            // carries into the exponent field, and rounding up to 2^53 carries once more,
-            // into the next power or the infinity.
-            bits = top >= -1022 ? (static_cast<std::uint64_t>(top + 1022) << 52) + kept : kept;
-        }
-    }
+    std::uint64_t bits = rounded_bits(m, top, sticky);
     if (negative)
         bits |= 1ULL << 63;
     double value;
