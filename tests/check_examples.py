@@ -18,6 +18,9 @@ of the line where its output and the example part; each answer must change what 
 does. "type FILE" or "cat FILE" shows a file: the file is made from the lines shown (with
 CR LF on Windows, as Notepad writes it, and in UTF-8) before the examples after it run.
 Lines beginning with "PS> " are PowerShell forms, listed and not run.
+
+A manual page is read as rendered, and rendering drops the spaces at the end of a line: there
+the output is compared without them. README.md and README.txt are compared byte for byte.
 """
 import os
 import re
@@ -128,14 +131,18 @@ def first_difference(one, two):
     return min(len(one), len(two))
 
 
-def session(runner, command, expected):
+def without_trailing_blanks(text):
+    return re.sub(r" +(?=\n|$)", "", text)
+
+
+def session(runner, command, expected, normal):
     """The answers typed in a console session, found from the program itself; None if the
     session does not give the output shown."""
     typed = []
     shown = expected
     agreed = -1
     while True:
-        out = runner.run(command, typed)
+        out = normal(runner.run(command, typed))
         if out == shown:
             return typed
         at = first_difference(out, shown)
@@ -176,6 +183,8 @@ def main():
                 text = raw.replace(b"\r\n", b"\n").decode("utf-8")
                 for power_shell in re.findall(r"^\s*PS> (.*)$", text, re.M):
                     print(f"not run {name}: PowerShell `{power_shell}`")
+            rendered = path.endswith(".1") or (system == "windows" and name != "README.txt")
+            normal = without_trailing_blanks if rendered else (lambda text: text)
             found = examples(text, system)
             if not found:
                 print(f"FAIL {name}: no example found")
@@ -188,7 +197,7 @@ def main():
                     runner.make_file(shown_file.group(1), expected)
                 bare = program_name.match(command)
                 if bare:
-                    typed = session(runner, command, expected)
+                    typed = session(runner, command, expected, normal)
                     if typed is None:
                         out = runner.run(command, [])
                         print(f"FAIL {where_shown}: `{command}` typed at the console does not give\n"
@@ -197,7 +206,7 @@ def main():
                     else:
                         print(f"ok   {where_shown}: `{command}`, typing {typed}")
                     continue
-                out = runner.run(command)
+                out = normal(runner.run(command))
                 if out != expected:
                     print(f"FAIL {where_shown}: `{command}` gives\n  {show(out)}\n  where the example shows\n"
                           f"  {show(expected)}")
