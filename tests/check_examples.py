@@ -181,6 +181,10 @@ def main():
                     print(f"FAIL {name}: a line does not end in CR LF")
                     failures += 1
                 text = raw.replace(b"\r\n", b"\n").decode("utf-8")
+                for number, line in enumerate(text.split("\n"), 1):
+                    if len(line) > 79:
+                        print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
+                        failures += 1
                 for power_shell in re.findall(r"^\s*PS> (.*)$", text, re.M):
                     print(f"not run {name}: PowerShell `{power_shell}`")
             rendered = path.endswith(".1") or (system == "windows" and name != "README.txt")
