@@ -43,7 +43,8 @@ def readme_programs(path):
     text = open(path, encoding="utf-8").read()
     start = text.index("\n## The programs\n")
     end = text.index("\n## ", start + 1)
-    return text[start:end]
+    # Empty lines in place of the rest keep the line numbers those of the file.
+    return "\n" * text.count("\n", 0, start) + text[start:end]
 
 
 def examples(text, system):
