@@ -30,6 +30,9 @@ import sys
 import tempfile
 
 PROGRAMS = ("parity", "segment", "area", "modtext")
+# What a Windows text must not say: manual sections, the C library's names, the shell's prompt.
+LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod|stdio|Ctrl-D|^\s*\$ |"
+                        r"\bprintf '")
 
 
 def render_page(path):
@@ -183,6 +186,11 @@ def main():
                     failures += 1
                 text = raw.replace(b"\r\n", b"\n").decode("utf-8")
                 for number, line in enumerate(text.split("\n"), 1):
+                    linux = LINUX_ONLY.search(line)
+                    if linux:
+                        print(f"FAIL {name}:{number}: \"{linux.group(0)}\" means nothing on Windows")
+                        failures += 1
+                for number, line in enumerate(text.split("\n"), 1):
                     if len(line) > 79:
                         print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
                         failures += 1
@@ -206,7 +214,7 @@ def main():
                     if typed is None:
                         out = runner.run(command, [])
                         print(f"FAIL {where_shown}: `{command}` typed at the console does not give\n"
-                              f"  {show(expected)}\n  (with end of input at once it gives {show(out)})")
+                              f"  {show(expected)}\n  (with no answer at all it gives\n  {show(out)})")
                         failures += 1
                     else:
                         print(f"ok   {where_shown}: `{command}`, typing {typed}")
