@@ -93,6 +93,10 @@ class Runner:
         self.where = where
         self.folder = tempfile.mkdtemp(prefix="examples-")
         if system == "windows":
+            # The first program that Wine starts starts its background processes too, which keep
+            # the files they were given open: /dev/null here, not the pipes of an example.
+            subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True, timeout=300)
             for name in os.listdir(where):
                 if name.endswith(".exe"):
                     shutil.copy(os.path.join(where, name), self.folder)
