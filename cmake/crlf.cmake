@@ -1,6 +1,16 @@
 # Writes INPUT to OUTPUT as Windows text: every line ended by CR LF.
-#   cmake -DINPUT=... -DOUTPUT=... -P cmake/crlf.cmake
+#   cmake -DINPUT=... -DOUTPUT=... [-DPAGE=ON] [-DCONFIGURE=ON -DVERSION=... -DFOLDER=...] -P cmake/crlf.cmake
+# PAGE: INPUT is a manual page rendered as text; the "NAME(1)" of its header and footer,
+# which means nothing on Windows, is taken out, and the header line with it.
+# CONFIGURE: @VERSION@ and @FOLDER@ are replaced by the version and the zip's folder name.
 file(READ ${INPUT} content)
 string(REPLACE "\r\n" "\n" content "${content}")
+if(PAGE)
+  string(REGEX REPLACE "^[^\n]*\n\n" "" content "${content}")
+  string(REGEX REPLACE "[ ]+[A-Z]+\\(1\\)\n$" "\n" content "${content}")
+endif()
+if(CONFIGURE)
+  string(CONFIGURE "${content}" content @ONLY)
+endif()
 string(REPLACE "\n" "\r\n" content "${content}")
 file(WRITE ${OUTPUT} "${content}")

@@ -3,28 +3,38 @@
 include(GNUInstallDirs)
 
 if(WIN32)
+  # Named by processor: win64, or win32 for the 32-bit build. The zip's folder bears the name.
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(CPACK_SYSTEM_NAME win64)
+  else()
+    set(CPACK_SYSTEM_NAME win32)
+  endif()
+  set(zip_folder console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+  set(CPACK_PACKAGE_FILE_NAME ${zip_folder})
   # The zip holds the programs at its top, beside a README for Windows users, the licence
-  # and the manual pages rendered as plain text, all as Windows text.
+  # and the manual pages rendered as plain text for Windows, all as Windows text.
   install(TARGETS parity segment area modtext RUNTIME DESTINATION .)
-  set(texts)
-  foreach(text packaging/README-windows.txt LICENSE)
-    get_filename_component(stem ${text} NAME_WE)
-    string(REPLACE "README-windows" "README" stem ${stem})
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${stem}.txt
-                       COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/${text}
-                               -DOUTPUT=${CMAKE_BINARY_DIR}/${stem}.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
-                       DEPENDS ${text} cmake/crlf.cmake VERBATIM)
-    list(APPEND texts ${CMAKE_BINARY_DIR}/${stem}.txt)
-  endforeach()
-  # Rendered where the cross build runs: mandoc's plain text, without its overstrikes and tabs.
+  set(texts ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/README.txt
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/packaging/README-windows.txt
+                             -DOUTPUT=${CMAKE_BINARY_DIR}/README.txt -DCONFIGURE=ON
+                             -DVERSION=${PROJECT_VERSION} -DFOLDER=${zip_folder}
+                             -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
+                     DEPENDS packaging/README-windows.txt cmake/crlf.cmake VERBATIM)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/LICENSE.txt
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/LICENSE
+                             -DOUTPUT=${CMAKE_BINARY_DIR}/LICENSE.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
+                     DEPENDS LICENSE cmake/crlf.cmake VERBATIM)
+  # Rendered where the cross build runs: mandoc's plain text, without its overstrikes and tabs,
+  # of each page with the register windows set, which selects the text written for Windows.
   find_program(MANDOC mandoc)
   find_program(COL col)
   if(MANDOC AND COL)
     foreach(page parity segment area modtext)
       add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.txt
-                         COMMAND sh -c "\"$0\" -T ascii \"$1\" | \"$2\" -bx > \"$3\""
+                         COMMAND sh -c "{ printf '.nr windows 1\\n'; cat \"$1\"; } | \"$0\" -T ascii | \"$2\" -bx > \"$3\""
                                  ${MANDOC} ${CMAKE_SOURCE_DIR}/man/${page}.1 ${COL} ${CMAKE_BINARY_DIR}/${page}.plain
-                         COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_BINARY_DIR}/${page}.plain
+                         COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_BINARY_DIR}/${page}.plain -DPAGE=ON
                                  -DOUTPUT=${CMAKE_BINARY_DIR}/${page}.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
                          DEPENDS man/${page}.1 cmake/crlf.cmake VERBATIM)
       list(APPEND texts ${CMAKE_BINARY_DIR}/${page}.txt)
@@ -34,12 +44,6 @@ if(WIN32)
   endif()
   add_custom_target(windows_texts ALL DEPENDS ${texts})
   install(FILES ${texts} DESTINATION .)
-  # Named by processor: win64, or win32 for the 32-bit build.
-  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
-    set(CPACK_SYSTEM_NAME win64)
-  else()
-    set(CPACK_SYSTEM_NAME win32)
-  endif()
   set(CPACK_GENERATOR ZIP)
 else()
   install(TARGETS parity segment area modtext RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

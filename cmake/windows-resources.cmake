@@ -1,0 +1,23 @@
+# A version resource in each Windows program: product, description, version and copyright,
+# which Explorer shows under Properties, Details. The description is the one line of the
+# program's manual page under NAME, the copyright the licence's line: one source for each.
+if(WIN32)
+  enable_language(RC)
+  file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE COPYRIGHT REGEX "^Copyright ")
+  set(COMPANY "The console-programs authors")
+  foreach(PROGRAM parity segment area modtext)
+    file(READ ${CMAKE_SOURCE_DIR}/man/${PROGRAM}.1 page)
+    if(NOT page MATCHES "\n\\.SH NAME\n${PROGRAM} \\\\- ([^\n]*)\n")
+      message(FATAL_ERROR "man/${PROGRAM}.1 has no line under NAME for the version resource")
+    endif()
+    set(DESCRIPTION "${CMAKE_MATCH_1}")
+    string(SUBSTRING "${DESCRIPTION}" 0 1 first)
+    string(SUBSTRING "${DESCRIPTION}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    set(DESCRIPTION "${first}${rest}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS man/${PROGRAM}.1 LICENSE)
+    set(rc ${CMAKE_BINARY_DIR}/resources/${PROGRAM}.rc)
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+    target_sources(${PROGRAM} PRIVATE ${rc})
+  endforeach()
+endif()

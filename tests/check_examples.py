@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""Runs the examples of the documents as they are written and compares their output.
+
+  check_examples.py linux BUILD_DIR FILE...     manual pages (man/*.1) and README.md
+  check_examples.py windows FOLDER FILE...      the unzipped folder and its .txt files, under
+                                                Wine's cmd (WINEPREFIX as set by the caller)
+
+An example is a command line and the lines that follow it up to the next prompt:
+
+  Linux:    "$ COMMAND", the output, and "$" where the shell's prompt comes back: at the end
+            of the last line when the output ends without a newline, or on a line of its own.
+  Windows:  "> COMMAND", the output, and the next ">" line: Command Prompt always ends the
+            output's last line before it writes its prompt, so one line break there is its own.
+
+A command that is a program's bare name is a console session: what is typed is found by
+running the program with the answers found so far and then end of input, and taking the rest
+of the line where its output and the example part; each answer must change what the program
+does. "type FILE" or "cat FILE" shows a file: the file is made from the lines shown (with
+CR LF on Windows, as Notepad writes it, and in UTF-8) before the examples after it run.
+Lines beginning with "PS> " are PowerShell forms, listed and not run.
+
+A manual page is read as rendered, and rendering drops the spaces at the end of a line: there
+the output is compared without them. README.md and README.txt are compared byte for byte.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+PROGRAMS = ("parity", "segment", "area", "modtext")
+# What a Windows text must not say: manual sections, the C library's names, the shell's prompt.
+LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod|stdio|Ctrl-D|^\s*\$ |"
+                        r"\bprintf '")
+
+
+def render_page(path):
+    """A manual page as `man` shows it in a terminal, without overstrikes."""
+    text = subprocess.run(["mandoc", "-T", "ascii", path], check=True, capture_output=True).stdout
+    return subprocess.run(["col", "-bx"], input=text, check=True, capture_output=True).stdout.decode()
+
+
+def readme_programs(path):
+    """The section of README.md on the programs."""
+    text = open(path, encoding="utf-8").read()
+    start = text.index("\n## The programs\n")
+    end = text.index("\n## ", start + 1)
+    # Empty lines in place of the rest keep the line numbers those of the file.
+    return "\n" * text.count("\n", 0, start) + text[start:end]
+
+
+def examples(text, system):
+    """(command, expected output, line number) for every example of the text."""
+    lines = text.split("\n")
+    prompt = re.compile(r"^(\s*)\$ (.*)$" if system == "linux" else r"^(\s*)> (.*)$")
+    found = []
+    number = 0
+    while number < len(lines):
+        match = prompt.match(lines[number])
+        if not match:
+            number += 1
+            continue
+        indent, command = match.group(1), match.group(2)
+        start = number + 1
+        body = []
+        closed = False
+        for index in range(start, len(lines)):
+            line = lines[index]
+            line = line[len(indent):] if line.startswith(indent) else line.lstrip()
+            if system == "linux":
+                if line.endswith("$") or line.startswith("$ "):
+                    # "$ next" opens the next example: what came before ended with a newline.
+                    body.append(line[:-1] if line.endswith("$") else "")
+                    closed = True
+                    number = index if line.startswith("$ ") else index + 1
+                    break
+            else:
+                if line == ">" or line.startswith("> "):
+                    closed = True
+                    number = index if line.startswith("> ") else index + 1
+                    break
+            body.append(line)
+        if not closed:
+            raise SystemExit(f"line {start}: the example `{command}` has no prompt after its output")
+        found.append((command, "\n".join(body), start))
+    return found
+
+
+class Runner:
+    def __init__(self, system, where):
+        self.system = system
+        self.where = where
+        self.folder = tempfile.mkdtemp(prefix="examples-")
+        if system == "windows":
+            # The first program that Wine starts starts its background processes too, which keep
+            # the files they were given open: /dev/null here, not the pipes of an example.
+            subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True, timeout=300)
+            for name in os.listdir(where):
+                if name.endswith(".exe"):
+                    shutil.copy(os.path.join(where, name), self.folder)
+
+    def run(self, command, typed=None):
+        data = None
+        if typed is not None:
+            end = "\r\n" if self.system == "windows" else "\n"
+            data = "".join(line + end for line in typed).encode("latin-1")
+        if self.system == "linux":
+            environment = dict(os.environ, PATH=os.path.abspath(self.where) + os.pathsep + os.environ["PATH"],
+                               LC_ALL="C")
+            result = subprocess.run(["sh", "-c", command], cwd=self.folder, env=environment, input=data,
+                                    stdin=None if data is not None else subprocess.DEVNULL,
+                                    capture_output=True, timeout=60)
+            out = result.stdout
+        else:
+            result = subprocess.run(["wine", "cmd", "/c", command], cwd=self.folder, input=data,
+                                    stdin=None if data is not None else subprocess.DEVNULL,
+                                    capture_output=True, timeout=120)
+            out = result.stdout
+            if b"\n" in out.replace(b"\r\n", b""):
+                raise SystemExit(f"`{command}` wrote a newline that is not CR LF")
+            out = out.replace(b"\r\n", b"\n")
+        if result.returncode != 0 or result.stderr:
+            raise SystemExit(f"`{command}` exited with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return out.decode("latin-1")
+
+    def make_file(self, name, content):
+        if self.system == "windows":
+            content = content.replace("\n", "\r\n")
+        with open(os.path.join(self.folder, name), "wb") as file:
+            file.write(content.encode("utf-8"))
+
+
+def first_difference(one, two):
+    for index, (a, b) in enumerate(zip(one, two)):
+        if a != b:
+            return index
+    return min(len(one), len(two))
+
+
+def without_trailing_blanks(text):
+    return re.sub(r" +(?=\n|$)", "", text)
+
+
+def session(runner, command, expected, normal):
+    """The answers typed in a console session, found from the program itself; None if the
+    session does not give the output shown."""
+    typed = []
+    shown = expected
+    agreed = -1
+    while True:
+        out = normal(runner.run(command, typed))
+        if out == shown:
+            return typed
+        at = first_difference(out, shown)
+        if at <= agreed:
+            return None  # the last answer changed nothing where the example goes on
+        end = shown.find("\n", at)
+        if end < 0 or len(typed) >= 20:
+            return None
+        # The typed answer runs from where the program stopped to the end of its line, and the
+        # console's echo of the Enter that ended it is not output.
+        typed.append(shown[at:end])
+        shown = shown[:at] + shown[end + 1:]
+        agreed = at
+
+
+def show(text):
+    return text.replace("\n", "\\n")
+
+
+def main():
+    system, where, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+    if system not in ("linux", "windows") or not files:
+        raise SystemExit(__doc__)
+    runner = Runner(system, where)
+    failures = 0
+    checked = 0
+    program_name = re.compile(r"^(?:\.\\)?(%s)(?:\.exe)?$" % "|".join(PROGRAMS))
+    try:
+        for path in files:
+            name = os.path.basename(path)
+            if system == "linux":
+                text = render_page(path) if path.endswith(".1") else readme_programs(path)
+            else:
+                raw = open(path, "rb").read()
+                if b"\n" in raw.replace(b"\r\n", b""):
+                    print(f"FAIL {name}: a line does not end in CR LF")
+                    failures += 1
+                text = raw.replace(b"\r\n", b"\n").decode("utf-8")
+                for number, line in enumerate(text.split("\n"), 1):
+                    linux = LINUX_ONLY.search(line)
+                    if linux:
+                        print(f"FAIL {name}:{number}: \"{linux.group(0)}\" means nothing on Windows")
+                        failures += 1
+                for number, line in enumerate(text.split("\n"), 1):
+                    if len(line) > 79:
+                        print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
+                        failures += 1
+                for power_shell in re.findall(r"^\s*PS> (.*)$", text, re.M):
+                    print(f"not run {name}: PowerShell `{power_shell}`")
+            rendered = path.endswith(".1") or (system == "windows" and name != "README.txt")
+            normal = without_trailing_blanks if rendered else (lambda text: text)
+            found = examples(text, system)
+            if not found:
+                print(f"FAIL {name}: no example found")
+                failures += 1
+            for command, expected, line in found:
+                checked += 1
+                where_shown = f"{name}:{line}"
+                shown_file = re.match(r"^(?:type|cat) (\S+)$", command)
+                if shown_file and not os.path.exists(os.path.join(runner.folder, shown_file.group(1))):
+                    runner.make_file(shown_file.group(1), expected)
+                bare = program_name.match(command)
+                if bare:
+                    typed = session(runner, command, expected, normal)
+                    if typed is None:
+                        out = runner.run(command, [])
+                        print(f"FAIL {where_shown}: `{command}` typed at the console does not give\n"
+                              f"  {show(expected)}\n  (with no answer at all it gives\n  {show(out)})")
+                        failures += 1
+                    else:
+                        print(f"ok   {where_shown}: `{command}`, typing {typed}")
+                    continue
+                out = normal(runner.run(command))
+                if out != expected:
+                    print(f"FAIL {where_shown}: `{command}` gives\n  {show(out)}\n  where the example shows\n"
+                          f"  {show(expected)}")
+                    failures += 1
+                else:
+                    print(f"ok   {where_shown}: `{command}`")
+    finally:
+        shutil.rmtree(runner.folder, ignore_errors=True)
+    print(f"{checked} examples, {failures} failed")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()
