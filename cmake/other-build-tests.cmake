@@ -1,0 +1,66 @@
+# A build without a test driver of its own (release, Windows, another architecture) is
+# tested by the default build's driver, started against this build's programs: ctest in this
+# folder (ctest --preset X) reads the CTestTestfile.cmake written here, which says in one line
+# what to build first where something is missing, and for Windows makes the Wine prefix.
+set(DRIVER_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH
+    "The build whose test driver runs against this build's programs (the default preset's)")
+
+get_filename_component(folder ${CMAKE_BINARY_DIR} NAME)
+if(folder MATCHES "^build-(.+)$")
+  set(preset ${CMAKE_MATCH_1})
+  set(build_this "cmake --build --preset ${preset}")
+else()
+  set(preset "")
+  set(build_this "cmake --build ${CMAKE_BINARY_DIR} --target all reader_check")
+endif()
+if(WIN32)
+  set(launcher_missing "no Wine was found when ${folder} was configured: install it (Debian: apt-get install wine wine64) and configure again")
+else()
+  set(launcher_missing "no qemu-user was found when ${folder} was configured: install it (Debian: apt-get install qemu-user) and configure again")
+endif()
+
+set(tests_file [=[
+# Written by cmake/other-build-tests.cmake: the default build's tests, run against the
+# programs of this folder.
+set(programs "@CMAKE_BINARY_DIR@")
+set(driver "@DRIVER_BUILD_DIR@/tests")
+set(ready TRUE)
+foreach(file parity segment area modtext reader_check)
+  if(ready AND NOT EXISTS "${programs}/${file}@CMAKE_EXECUTABLE_SUFFIX@")
+    message(NOTICE "@folder@ lacks ${file}@CMAKE_EXECUTABLE_SUFFIX@: build it first (@build_this@)")
+    set(ready FALSE)
+  endif()
+endforeach()
+if(ready AND "@CMAKE_CROSSCOMPILING@" AND NOT EXISTS "${programs}/launcher.txt")
+  message(NOTICE "@launcher_missing@")
+  set(ready FALSE)
+endif()
+if(ready AND NOT (EXISTS "${driver}/dialogue_tests" AND EXISTS "${driver}/reader_tests"))
+  message(NOTICE "the tests of @folder@ run from the default build: cmake --preset default && cmake --build --preset default")
+  set(ready FALSE)
+endif()
+# Wine writes to standard error at a prefix's first start, and while it is not quiet: the
+# tests would take that for the program's.
+if(ready AND "@WIN32@")
+  if("$ENV{WINEDEBUG}" STREQUAL "")
+    set(ENV{WINEDEBUG} -all)
+  endif()
+  if("$ENV{WINEPREFIX}" STREQUAL "")
+    set(ENV{WINEPREFIX} "@CMAKE_SOURCE_DIR@/build-wine")
+  endif()
+  if(NOT EXISTS "$ENV{WINEPREFIX}/system.reg")
+    message(STATUS "Making the Wine prefix $ENV{WINEPREFIX} (wineboot -i)")
+    execute_process(COMMAND wineboot -i OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND wineserver -w)
+    if(NOT EXISTS "$ENV{WINEPREFIX}/system.reg")
+      message(NOTICE "wineboot -i made no Wine prefix in $ENV{WINEPREFIX}: run WINEPREFIX=$ENV{WINEPREFIX} wineboot -i and see why")
+      set(ready FALSE)
+    endif()
+  endif()
+endif()
+if(ready)
+  include("${driver}/CTestTestfile.cmake")
+endif()
+]=])
+string(CONFIGURE "${tests_file}" tests_file @ONLY)
+file(WRITE ${CMAKE_BINARY_DIR}/CTestTestfile.cmake "${tests_file}")
