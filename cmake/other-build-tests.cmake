@@ -22,6 +22,7 @@ endif()
 set(tests_file [=[
 # Written by cmake/other-build-tests.cmake: the default build's tests, run against the
 # programs of this folder.
+cmake_policy(VERSION 3.21)
 set(programs "@CMAKE_BINARY_DIR@")
 set(driver "@DRIVER_BUILD_DIR@/tests")
 set(ready TRUE)

@@ -98,14 +98,14 @@ bool may_become_launcher_failure(const std::string &out)
 }
 
 // Every start again is counted where a run shows it: in the test's output, and one line each
-// in launcher-retries.log beside the programs, which CI counts.
+// in DIALOGUE_RETRY_LOG (by default launcher-retries.log beside the programs), which CI counts.
 void count_retry(const std::string &program, int retry)
 {
     std::string line = "the launcher failed to start " + program + " (\"" + launcher() + "\"); started again, " +
                        std::to_string(retry) + " of " + std::to_string(launcher_retries) + "\n";
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
-    std::string log = env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/launcher-retries.log";
+    std::string log = env_or("DIALOGUE_RETRY_LOG", env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/launcher-retries.log");
     int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0) {
         if (write(fd, line.data(), line.size()) < 0)
