@@ -51,8 +51,9 @@ if(ready AND "@WIN32@")
   endif()
   if(NOT EXISTS "$ENV{WINEPREFIX}/system.reg")
     message(STATUS "Making the Wine prefix $ENV{WINEPREFIX} (wineboot -i)")
-    execute_process(COMMAND wineboot -i OUTPUT_QUIET ERROR_QUIET)
-    execute_process(COMMAND wineserver -w)
+    # Through sh, with Wine's output sent elsewhere: the Wine services that it leaves running
+    # would hold a pipe of ctest's open.
+    execute_process(COMMAND sh -c "wineboot -i </dev/null >/dev/null 2>&1")
     if(NOT EXISTS "$ENV{WINEPREFIX}/system.reg")
       message(NOTICE "wineboot -i made no Wine prefix in $ENV{WINEPREFIX}: run WINEPREFIX=$ENV{WINEPREFIX} wineboot -i and see why")
       set(ready FALSE)
