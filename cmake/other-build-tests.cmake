@@ -49,12 +49,14 @@ if(ready AND "@WIN32@")
   if("$ENV{WINEPREFIX}" STREQUAL "")
     set(ENV{WINEPREFIX} "@CMAKE_SOURCE_DIR@/build-wine")
   endif()
-  if(NOT EXISTS "$ENV{WINEPREFIX}/system.reg")
+  # system.reg is written only when the wineserver saves it, which a persistent one may not
+  # have done yet: the Windows folder shows that wineboot made the prefix.
+  if(NOT IS_DIRECTORY "$ENV{WINEPREFIX}/drive_c/windows/system32")
     message(STATUS "Making the Wine prefix $ENV{WINEPREFIX} (wineboot -i)")
     # Through sh, with Wine's output sent elsewhere: the Wine services that it leaves running
     # would hold a pipe of ctest's open.
-    execute_process(COMMAND sh -c "wineboot -i </dev/null >/dev/null 2>&1")
-    if(NOT EXISTS "$ENV{WINEPREFIX}/system.reg")
+    execute_process(COMMAND sh -c "wineboot -i </dev/null >/dev/null 2>&1" RESULT_VARIABLE failed)
+    if(failed OR NOT IS_DIRECTORY "$ENV{WINEPREFIX}/drive_c/windows/system32")
       message(NOTICE "wineboot -i made no Wine prefix in $ENV{WINEPREFIX}: run WINEPREFIX=$ENV{WINEPREFIX} wineboot -i and see why")
       set(ready FALSE)
     endif()
