@@ -2,8 +2,10 @@
 # The driver starts a program again only where the launcher failed with its own message and
 # nothing else came, at most three times, counting each time. A stand-in launcher plays Wine.
 set -u
-tests=$1 work=$2
-rm -rf "$work" && mkdir -p "$work" || exit 1
+tests=$1
+# The driver splits its launcher's command at spaces: the stand-in lives where no space is.
+work=$(mktemp -d) || exit 1
+trap 'rm -rf "$work"' EXIT
 wine_failure='Application could not be started, or no application associated with the specified file.\nShellExecuteEx failed: Internal error.\r\n\n'
 only="Cases/ParityTable.GivesExactOutput/*:ParityConversation.*"
 status=0
@@ -44,5 +46,4 @@ check "printf 'Application could not be started'" fail 0 once
 # A launcher that always fails: three times again (three of every four failures), then the
 # failure shows.
 check "printf '$wine_failure'" fail 3 always
-rm -rf "$work"
 exit $status
