@@ -75,6 +75,31 @@ else()
     install(FILES packaging/changelog DESTINATION ${doc})
   endif()
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+
+  if(CMAKE_CROSSCOMPILING)
+    # The package of another architecture: named by Debian's name for it, and its Depends
+    # worked out from the programs' glibc symbol versions, because dpkg-shlibdeps looks only
+    # at this machine's libraries (the cross libc here is the package libc6-<arch>-cross).
+    execute_process(COMMAND dpkg-architecture -t${CROSS_TRIPLET} -qDEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+                    ERROR_QUIET RESULT_VARIABLE no_architecture)
+    if(no_architecture OR NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+      message(STATUS "dpkg-architecture does not know ${CROSS_TRIPLET}: no Debian package of this build (Debian: apt-get install dpkg-dev)")
+    endif()
+    set(cross_package_depends ON)
+    set(programs)
+    foreach(program parity segment area modtext)
+      list(APPEND programs ${CMAKE_BINARY_DIR}/${program})
+    endforeach()
+    file(WRITE ${CMAKE_BINARY_DIR}/cpack-depends.cmake
+         "if(CPACK_GENERATOR STREQUAL \"DEB\")\n"
+         "  set(READELF \"${CMAKE_READELF}\")\n"
+         "  set(PROGRAMS \"${programs}\")\n"
+         "  include(\"${CMAKE_SOURCE_DIR}/cmake/glibc-depends.cmake\")\n"
+         "  set(CPACK_DEBIAN_PACKAGE_DEPENDS \"\${glibc_depends}\")\n"
+         "endif()\n")
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-depends.cmake)
+  endif()
 endif()
 
 set(PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-programs.invalid>"
@@ -90,7 +115,9 @@ masks every other character.")
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(NOT cross_package_depends)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

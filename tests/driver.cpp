@@ -67,6 +67,53 @@ const std::string &launcher()
     return once;
 }
 
+// What Wine itself writes when it could not start the program at all, the program having
+// written nothing. Seen in a few of many thousand starts on a busy machine.
+const char *const launcher_failures[] = {
+    "Application could not be started, or no application associated with the specified file.\n"
+    "ShellExecuteEx failed: Internal error.\r\n\n",
+};
+constexpr int launcher_retries = 3;
+
+// True only for a launcher's own failure, whole and alone: any other byte, on either stream,
+// came from the program, and a program's wrong output is never started again.
+bool launcher_failed(const std::string &out, const std::string &err)
+{
+    if (launcher().empty() || !err.empty())
+        return false;
+    for (const char *failure : launcher_failures)
+        if (out == failure)
+            return true;
+    return false;
+}
+
+bool may_become_launcher_failure(const std::string &out)
+{
+    if (launcher().empty())
+        return false;
+    for (const char *failure : launcher_failures)
+        if (std::string(failure).compare(0, out.size(), out) == 0)
+            return true;
+    return false;
+}
+
+// Every start again is counted where a run shows it: in the test's output, and one line each
+// in DIALOGUE_RETRY_LOG (by default launcher-retries.log beside the programs), which CI counts.
+void count_retry(const std::string &program, int retry)
+{
+    std::string line = "the launcher failed to start " + program + " (\"" + launcher() + "\"); started again, " +
+                       std::to_string(retry) + " of " + std::to_string(launcher_retries) + "\n";
+    std::fputs(line.c_str(), stdout);
+    std::fflush(stdout);
+    std::string log = env_or("DIALOGUE_RETRY_LOG", env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/launcher-retries.log");
+    int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        if (write(fd, line.data(), line.size()) < 0)
+            std::fprintf(stderr, "cannot write %s: %s\n", log.c_str(), std::strerror(errno));
+        close(fd);
+    }
+}
+
 int remaining_ms(Clock::time_point deadline)
 {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -104,8 +151,19 @@ void set_nonblocking(int fd)
 {
     std::signal(SIGPIPE, SIG_DFL);
 #ifdef CTYPE_CHECK
-    if (launcher().empty())
-        setenv("LD_PRELOAD", CTYPE_CHECK, 1);
+    // The loader splits LD_PRELOAD at spaces and colons, with no escape, so the library is
+    // named by a descriptor: the build folder's path may hold either. Kept above the
+    // standard streams, which may have been closed on purpose.
+    if (launcher().empty()) {
+        int library = open(CTYPE_CHECK, O_RDONLY);
+        int kept = library < 0 ? -1 : fcntl(library, F_DUPFD, 10);
+        if (kept < 0) {
+            std::fprintf(stderr, "cannot open %s: %s\n", CTYPE_CHECK, std::strerror(errno));
+            _exit(126);
+        }
+        close(library);
+        setenv("LD_PRELOAD", ("/proc/self/fd/" + std::to_string(kept)).c_str(), 1);
+    }
 #endif
     std::vector<char *> argv;
     for (const std::string &word : command)
@@ -262,7 +320,9 @@ std::string as_read(const std::string &input)
     return result;
 }
 
-Result run(const std::string &program, const std::string &input, const Options &options)
+namespace {
+
+Result run_once(const std::string &program, const std::string &input, const Options &options)
 {
     const Clock::time_point deadline = Clock::now() + options.limit;
     int in_pipe[2] = {-1, -1};
@@ -387,6 +447,18 @@ Result run(const std::string &program, const std::string &input, const Options &
     return r;
 }
 
+} // namespace
+
+Result run(const std::string &program, const std::string &input, const Options &options)
+{
+    Result r = run_once(program, input, options);
+    for (int retry = 1; retry <= launcher_retries && launcher_failed(r.out, r.err); retry++) {
+        count_retry(program, retry);
+        r = run_once(program, input, options);
+    }
+    return r;
+}
+
 std::string mismatch(const std::string &input, const std::string &expected, const Result &r)
 {
     if (r.exited && r.status == 0 && r.err.empty() && r.out == expected)
@@ -407,12 +479,17 @@ std::string mismatch(const std::string &input, const std::string &expected, cons
     return message;
 }
 
-Conversation::Conversation(const std::string &program)
+Conversation::Conversation(const std::string &program) : program_(program)
+{
+    start();
+}
+
+void Conversation::start()
 {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) != 0 || pipe(out_pipe) != 0 || pipe(err_pipe) != 0)
         std::abort();
-    std::vector<std::string> command = command_for(program);
+    std::vector<std::string> command = command_for(program_);
     pid_ = fork();
     if (pid_ == 0) {
         dup2(in_pipe[0], 0);
@@ -460,6 +537,35 @@ bool Conversation::pump(Clock::time_point deadline)
 std::string Conversation::expect(const std::string &text, std::chrono::milliseconds limit)
 {
     const Clock::time_point deadline = Clock::now() + limit;
+    for (;;) {
+        std::string problem = await(text, deadline);
+        if (problem.empty() || !restarted_after_launcher_failure(deadline))
+            return problem;
+    }
+}
+
+// Only before the first answer: until then the program has been given nothing, so starting
+// it again changes nothing that the test sees.
+bool Conversation::restarted_after_launcher_failure(Clock::time_point deadline)
+{
+    if (sent_ || matched_ != 0 || retries_ == launcher_retries || !may_become_launcher_failure(out_))
+        return false;
+    while ((out_fd_ >= 0 || err_fd_ >= 0) && pump(deadline)) {
+    }
+    if (out_fd_ >= 0 || err_fd_ >= 0 || !launcher_failed(out_, err_))
+        return false;
+    stop(pid_);
+    close(in_);
+    in_ = -1;
+    count_retry(program_, ++retries_);
+    out_.clear();
+    err_.clear();
+    start();
+    return true;
+}
+
+std::string Conversation::await(const std::string &text, Clock::time_point deadline)
+{
     while (out_.size() < matched_ + text.size()) {
         if (out_.compare(matched_, std::string::npos, text, 0, out_.size() - matched_) != 0)
             break;
@@ -475,6 +581,7 @@ std::string Conversation::expect(const std::string &text, std::chrono::milliseco
 
 void Conversation::send(const std::string &text)
 {
+    sent_ = true;
     std::size_t written = 0;
     while (written < text.size()) {
         ssize_t n = write(in_, text.data() + written, text.size() - written);

@@ -72,6 +72,8 @@ std::string as_written(const std::string &output);
 std::string as_read(const std::string &input);
 
 // Runs the program to its end with all of the input given at once, then its input closed.
+// Where the launcher (Wine) itself failed to start it, and wrote its own message and nothing
+// else came, the program is started again, at most three times, each time counted.
 Result run(const std::string &program, const std::string &input, const Options &options = {});
 
 // A gtest failure message for a run that did not give the expected bytes, or "" if it did.
@@ -84,7 +86,8 @@ testing::AssertionResult gives(const std::string &program, const std::string &in
 testing::AssertionResult gives(const std::string &program, const Case &c);
 
 // A program started with its standard input and output on pipes, answered one prompt at a
-// time: each answer is sent only after the text that asks for it has arrived.
+// time: each answer is sent only after the text that asks for it has arrived. Started again,
+// as run() does, where the launcher failed before the first answer was sent.
 class Conversation {
 public:
     explicit Conversation(const std::string &program);
@@ -103,7 +106,13 @@ public:
     testing::AssertionResult ends_cleanly();
 
 private:
+    void start();
+    std::string await(const std::string &text, std::chrono::steady_clock::time_point deadline);
+    bool restarted_after_launcher_failure(std::chrono::steady_clock::time_point deadline);
     bool pump(std::chrono::steady_clock::time_point deadline);
+    std::string program_;
+    bool sent_ = false;
+    int retries_ = 0;
     int pid_ = -1;
     int in_ = -1;
     int out_fd_ = -1;

@@ -1,0 +1,75 @@
+# A build without a test driver of its own (release, Windows, another architecture) is
+# tested by the default build's driver, started against this build's programs: ctest in this
+# folder (ctest --preset X) reads the CTestTestfile.cmake written here, which says in one line
+# what to build first where something is missing, and for Windows makes the Wine prefix.
+set(DRIVER_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH
+    "The build whose test driver runs against this build's programs (the default preset's)")
+
+get_filename_component(folder ${CMAKE_BINARY_DIR} NAME)
+if(folder MATCHES "^build-(.+)$")
+  set(preset ${CMAKE_MATCH_1})
+  set(build_this "cmake --build --preset ${preset}")
+else()
+  set(preset "")
+  set(build_this "cmake --build ${CMAKE_BINARY_DIR} --target all checked_programs")
+endif()
+if(WIN32)
+  set(launcher_missing "no Wine was found when ${folder} was configured: install it (Debian: apt-get install wine wine64) and configure again")
+else()
+  set(launcher_missing "no qemu-user was found when ${folder} was configured: install it (Debian: apt-get install qemu-user) and configure again")
+endif()
+
+set(checked parity segment area modtext reader_check)
+if(TARGET reader_check_from_chars)
+  list(APPEND checked reader_check_from_chars)
+endif()
+
+set(tests_file [=[
+# Written by cmake/other-build-tests.cmake: the default build's tests, run against the
+# programs of this folder.
+cmake_policy(VERSION 3.21)
+set(programs "@CMAKE_BINARY_DIR@")
+set(driver "@DRIVER_BUILD_DIR@/tests")
+set(ready TRUE)
+foreach(file @checked@)
+  if(ready AND NOT EXISTS "${programs}/${file}@CMAKE_EXECUTABLE_SUFFIX@")
+    message(NOTICE "@folder@ lacks ${file}@CMAKE_EXECUTABLE_SUFFIX@: build it first (@build_this@)")
+    set(ready FALSE)
+  endif()
+endforeach()
+if(ready AND "@CMAKE_CROSSCOMPILING@" AND NOT EXISTS "${programs}/launcher.txt")
+  message(NOTICE "@launcher_missing@")
+  set(ready FALSE)
+endif()
+if(ready AND NOT (EXISTS "${driver}/dialogue_tests" AND EXISTS "${driver}/reader_tests"))
+  message(NOTICE "the tests of @folder@ run from the default build: cmake --preset default && cmake --build --preset default")
+  set(ready FALSE)
+endif()
+# Wine writes to standard error at a prefix's first start, and while it is not quiet: the
+# tests would take that for the program's.
+if(ready AND "@WIN32@")
+  if("$ENV{WINEDEBUG}" STREQUAL "")
+    set(ENV{WINEDEBUG} -all)
+  endif()
+  if("$ENV{WINEPREFIX}" STREQUAL "")
+    set(ENV{WINEPREFIX} "@CMAKE_SOURCE_DIR@/build-wine")
+  endif()
+  # system.reg is written only when the wineserver saves it, which a persistent one may not
+  # have done yet: the Windows folder shows that wineboot made the prefix.
+  if(NOT IS_DIRECTORY "$ENV{WINEPREFIX}/drive_c/windows/system32")
+    message(STATUS "Making the Wine prefix $ENV{WINEPREFIX} (wineboot -i)")
+    # Through sh, with Wine's output sent elsewhere: the Wine services that it leaves running
+    # would hold a pipe of ctest's open.
+    execute_process(COMMAND sh -c "wineboot -i </dev/null >/dev/null 2>&1" RESULT_VARIABLE failed)
+    if(failed OR NOT IS_DIRECTORY "$ENV{WINEPREFIX}/drive_c/windows/system32")
+      message(NOTICE "wineboot -i made no Wine prefix in $ENV{WINEPREFIX}: run WINEPREFIX=$ENV{WINEPREFIX} wineboot -i and see why")
+      set(ready FALSE)
+    endif()
+  endif()
+endif()
+if(ready)
+  include("${driver}/CTestTestfile.cmake")
+endif()
+]=])
+string(CONFIGURE "${tests_file}" tests_file @ONLY)
+file(WRITE ${CMAKE_BINARY_DIR}/CTestTestfile.cmake "${tests_file}")
