@@ -19,8 +19,9 @@ does. "type FILE" or "cat FILE" shows a file: the file is made from the lines sh
 CR LF on Windows, as Notepad writes it, and in UTF-8) before the examples after it run.
 Lines beginning with "PS> " are PowerShell forms, listed and not run.
 
-A manual page is read as rendered, and rendering drops the spaces at the end of a line: there
-the output is compared without them. README.md and README.txt are compared byte for byte.
+A Linux manual page is read as rendered, and rendering drops the spaces at the end of a line:
+there the output is compared without them. The Windows pages keep them (their build puts them
+back), and they, README.md and README.txt are compared byte for byte.
 """
 import os
 import re
@@ -194,14 +195,16 @@ def main():
                     if linux:
                         print(f"FAIL {name}:{number}: \"{linux.group(0)}\" means nothing on Windows")
                         failures += 1
+                    if "<?>" in line:
+                        print(f"FAIL {name}:{number}: a character that the page's rendering could not show")
+                        failures += 1
                 for number, line in enumerate(text.split("\n"), 1):
                     if len(line) > 79:
                         print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
                         failures += 1
                 for power_shell in re.findall(r"^\s*PS> (.*)$", text, re.M):
                     print(f"not run {name}: PowerShell `{power_shell}`")
-            rendered = path.endswith(".1") or (system == "windows" and name != "README.txt")
-            normal = without_trailing_blanks if rendered else (lambda text: text)
+            normal = without_trailing_blanks if path.endswith(".1") else (lambda text: text)
             found = examples(text, system)
             if not found:
                 print(f"FAIL {name}: no example found")
