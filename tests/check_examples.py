@@ -17,10 +17,13 @@ running the program with the answers found so far and then end of input, and tak
 of the line where its output and the example part; each answer must change what the program
 does. "type FILE" or "cat FILE" shows a file: the file is made from the lines shown (with
 CR LF on Windows, as Notepad writes it, and in UTF-8) before the examples after it run.
-Lines beginning with "PS> " are PowerShell forms, listed and not run.
+Lines beginning with "PS> " are PowerShell forms, listed and not run. On Windows an output line
+too long for the 79 columns of the text is shown folded after its last space that fits, and
+compared so.
 
-A manual page is read as rendered, and rendering drops the spaces at the end of a line: there
-the output is compared without them. README.md and README.txt are compared byte for byte.
+A Linux manual page is read as rendered, and rendering drops the spaces at the end of a line:
+there the output is compared without them. The Windows pages keep them (their build puts them
+back), and they, README.md and README.txt are compared byte for byte.
 """
 import os
 import re
@@ -83,7 +86,7 @@ def examples(text, system):
             body.append(line)
         if not closed:
             raise SystemExit(f"line {start}: the example `{command}` has no prompt after its output")
-        found.append((command, "\n".join(body), start))
+        found.append((command, "\n".join(body), start, len(indent)))
     return found
 
 
@@ -166,6 +169,18 @@ def session(runner, command, expected, normal):
         agreed = at
 
 
+def fold(text, width):
+    """Each line longer than width broken after its last space within it."""
+    lines = []
+    for line in text.split("\n"):
+        while len(line) > width and line.rfind(" ", 0, width) > 0:
+            cut = line.rfind(" ", 0, width) + 1
+            lines.append(line[:cut])
+            line = line[cut:]
+        lines.append(line)
+    return "\n".join(lines)
+
+
 def show(text):
     return text.replace("\n", "\\n")
 
@@ -194,19 +209,21 @@ def main():
                     if linux:
                         print(f"FAIL {name}:{number}: \"{linux.group(0)}\" means nothing on Windows")
                         failures += 1
+                    if "<?>" in line:
+                        print(f"FAIL {name}:{number}: a character that the page's rendering could not show")
+                        failures += 1
                 for number, line in enumerate(text.split("\n"), 1):
                     if len(line) > 79:
                         print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
                         failures += 1
                 for power_shell in re.findall(r"^\s*PS> (.*)$", text, re.M):
                     print(f"not run {name}: PowerShell `{power_shell}`")
-            rendered = path.endswith(".1") or (system == "windows" and name != "README.txt")
-            normal = without_trailing_blanks if rendered else (lambda text: text)
+            normal = without_trailing_blanks if path.endswith(".1") else (lambda text: text)
             found = examples(text, system)
             if not found:
                 print(f"FAIL {name}: no example found")
                 failures += 1
-            for command, expected, line in found:
+            for command, expected, line, indent in found:
                 checked += 1
                 where_shown = f"{name}:{line}"
                 shown_file = re.match(r"^(?:type|cat) (\S+)$", command)
@@ -224,6 +241,8 @@ def main():
                         print(f"ok   {where_shown}: `{command}`, typing {typed}")
                     continue
                 out = normal(runner.run(command))
+                if system == "windows":
+                    out = fold(out, 79 - indent)
                 if out != expected:
                     print(f"FAIL {where_shown}: `{command}` gives\n  {show(out)}\n  where the example shows\n"
                           f"  {show(expected)}")
