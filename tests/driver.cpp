@@ -49,7 +49,7 @@ std::string read_launcher()
     std::string given = env_or("DIALOGUE_LAUNCHER", "");
     if (!given.empty())
         return given;
-    std::FILE *file = std::fopen((env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/launcher.txt").c_str(), "r");
+    std::FILE *file = std::fopen((program_dir() + "/launcher.txt").c_str(), "r");
     if (file == nullptr)
         return "";
     char line[4096] = "";
@@ -105,7 +105,7 @@ void count_retry(const std::string &program, int retry)
                        std::to_string(retry) + " of " + std::to_string(launcher_retries) + "\n";
     std::fputs(line.c_str(), stdout);
     std::fflush(stdout);
-    std::string log = env_or("DIALOGUE_RETRY_LOG", env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/launcher-retries.log");
+    std::string log = env_or("DIALOGUE_RETRY_LOG", program_dir() + "/launcher-retries.log");
     int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0) {
         if (write(fd, line.data(), line.size()) < 0)
@@ -247,10 +247,15 @@ testing::AssertionResult gives(const std::string &program, const Case &c)
                                        << "left unread " << visible(r.unread) << ", expected " << visible(*c.unread);
 }
 
+std::string program_dir()
+{
+    return env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR);
+}
+
 std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments)
 {
     std::vector<std::string> command = words(launcher());
-    command.push_back(env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR) + "/" + program +
+    command.push_back(program_dir() + "/" + program +
                       env_or("DIALOGUE_EXE_SUFFIX", ""));
     command.insert(command.end(), arguments.begin(), arguments.end());
     return command;

@@ -56,6 +56,8 @@ struct Options {
 // which a cross build writes) point the same tests at another build. DIALOGUE_TARGET
 // names what that build runs on: windows, or a GNU triplet such as aarch64-linux-gnu.
 std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments = {});
+// The folder of the programs under test: DIALOGUE_PROGRAM_DIR, or this build's.
+std::string program_dir();
 bool target_is_windows();
 
 // How the target's printf spells the not-a-number that 0/0 gives. This is the one place where

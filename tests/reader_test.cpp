@@ -11,7 +11,6 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -52,8 +51,7 @@ struct Check {
 const std::vector<Check> &reader_checks()
 {
     static const std::vector<Check> checks = [] {
-        const char *dir = std::getenv("DIALOGUE_PROGRAM_DIR");
-        std::string path = std::string(dir != nullptr ? dir : PROGRAM_DIR) + "/reader_checks.txt";
+        std::string path = driver::program_dir() + "/reader_checks.txt";
         std::vector<Check> found;
         if (std::FILE *file = std::fopen(path.c_str(), "r")) {
             char program[64];
