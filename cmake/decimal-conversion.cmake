@@ -6,7 +6,7 @@
 #   not tested by this project);
 # - std::from_chars where the C runtime's strtod is not (MinGW-w64's), from a C++ library that
 #   implements it itself: libstdc++ 12 or later, or Microsoft's STL.
-# Sets READER_DECIMAL_CONVERSION, and READER_FROM_CHARS_CORRECT where from_chars could be used
+# Sets READER_DECIMAL_CONVERSION, and READER_ALSO_FROM_CHARS where from_chars could be used
 # as well (for testing it beside strtod).
 include(CheckCXXSourceCompiles)
 
@@ -57,11 +57,23 @@ else()
 endif()
 message(STATUS "Readers: decimal answers converted by ${reader_why}")
 
+# Where from_chars is correct beside strtod, the readers are checked converting by it too.
+set(READER_ALSO_FROM_CHARS OFF)
+if(READER_FROM_CHARS_CORRECT AND NOT READER_DECIMAL_CONVERSION STREQUAL "from_chars")
+  set(READER_ALSO_FROM_CHARS ON)
+endif()
+
+# Compiles reader.cpp into target (a library, or a test that builds it in) converting decimals
+# by the conversion given.
+function(reader_converts_by target conversion)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR}/reader)
+  string(TOUPPER ${conversion} upper)
+  target_compile_definitions(${target} PRIVATE READER_DECIMAL_${upper})
+endfunction()
+
 # A reader library converting decimals by the conversion given.
 function(add_reader_library name conversion)
   add_library(${name} STATIC ${CMAKE_SOURCE_DIR}/reader/reader.cpp)
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/reader)
   target_link_libraries(${name} PUBLIC program_flags)
-  string(TOUPPER ${conversion} upper)
-  target_compile_definitions(${name} PRIVATE READER_DECIMAL_${upper})
+  reader_converts_by(${name} ${conversion})
 endfunction()
