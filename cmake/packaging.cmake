@@ -26,13 +26,14 @@ if(WIN32)
                              -DOUTPUT=${CMAKE_BINARY_DIR}/LICENSE.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
                      DEPENDS LICENSE cmake/crlf.cmake VERBATIM)
   # Rendered where the cross build runs: mandoc's plain text, without its overstrikes and tabs,
-  # of each page with the register windows set, which selects the text written for Windows.
+  # of each page with the register windows set, which selects the text written for Windows,
+  # indented by 3 columns instead of a manual page's 7.
   find_program(MANDOC mandoc)
   find_program(COL col)
   if(MANDOC AND COL)
     foreach(page parity segment area modtext)
       add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.txt
-                         COMMAND sh -c "{ printf '.nr windows 1\\n'; cat \"$1\"; } | \"$0\" -T ascii | \"$2\" -bx > \"$3\""
+                         COMMAND sh -c "{ printf '.nr windows 1\\n'; cat \"$1\"; } | \"$0\" -T ascii -O indent=3 | \"$2\" -bx > \"$3\""
                                  ${MANDOC} ${CMAKE_SOURCE_DIR}/man/${page}.1 ${COL} ${CMAKE_BINARY_DIR}/${page}.plain
                          COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_BINARY_DIR}/${page}.plain -DPAGE=ON
                                  -DOUTPUT=${CMAKE_BINARY_DIR}/${page}.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake

@@ -35,7 +35,7 @@ import tempfile
 PROGRAMS = ("parity", "segment", "area", "modtext")
 # What a Windows text must not say: manual sections, the C library's names, the shell's prompt.
 LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod|stdio|Ctrl-D|^\s*\$ |"
-                        r"\bprintf '")
+                        r"\bprintf '|%d|%lf|\bdouble\b(?!-)|C runtime|^(?:NAME|SYNOPSIS|DESCRIPTION|SEE ALSO)\s*$")
 
 
 def render_page(path):
