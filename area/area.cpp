@@ -39,6 +39,8 @@ int main()
         std::printf("enter the hight: ");
         std::fflush(stdout);
         read_real(stdin, &height);
+        // Halved before it is multiplied: base * height overflows where the area need not
+        // (a base of 1e308, a height of 1.9).
         double area = (base * 0.5) * height;
         std::printf("the area is %lf", area);
     } else {

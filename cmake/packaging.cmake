@@ -1,6 +1,12 @@
 # Install rules and the packages cpack makes: a Debian package (cpack -G DEB in the build
 # folder) and, in a Windows build, a zip (cpack -G ZIP).
 include(GNUInstallDirs)
+# GNUInstallDirs names the documents' folder for the project (console_programs): the package's
+# is console-programs, unless CMAKE_INSTALL_DOCDIR is given.
+if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
+  set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/console-programs)
+  GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
+endif()
 
 if(WIN32)
   # Named by processor: win64, or win32 for the 32-bit build. The zip's folder bears the name.
@@ -51,7 +57,7 @@ else()
 
   # Manual pages and the changelog as Debian ships them: gzip -9n, so that no name or time
   # goes into the archive. Without gzip the pages are installed as they are.
-  set(doc ${CMAKE_INSTALL_DATADIR}/doc/console-programs)
+  set(doc ${CMAKE_INSTALL_DOCDIR})
   install(FILES packaging/copyright DESTINATION ${doc})
   find_program(GZIP gzip)
   if(GZIP)

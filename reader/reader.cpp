@@ -56,7 +56,8 @@ int hex_digit_value(char c)
     return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
-// Only for letters: EOF and every other character compare unequal.
+// Whether c is the letter lower, written in lower case, in either case; EOF and every other
+// character are not. lower must be a letter: | 0x20 folds the case of letters alone.
 bool is_letter(int c, char lower)
 {
     return c != EOF && (c | 0x20) == lower;
@@ -77,8 +78,9 @@ int skip_space(std::FILE *in)
     return c;
 }
 
-// Consumes the rest of a word such as "nan" or "inity", in any case. On the first character
-// that does not match, that character is consumed as well, as scanf consumes it.
+// Consumes the letters of rest, in any case: what follows a word's first letters ("an" of
+// "nan", "nf" of "inf", "nity" of "infinity"). On the first character that does not match,
+// that character is consumed as well, as scanf consumes it.
 bool rest_of_word(std::FILE *in, const char *rest)
 {
     for (; *rest != '\0'; rest++)

@@ -33,6 +33,8 @@ int main()
     double dx = x1 - x2;
     double dy = y1 - y2;
     double slope = dy / dx;
+    // The slope's line and the mid-point of x's line each end in a space: the one after "%lf"
+    // here and the one before the newline that starts the mid-point of y's line.
     std::printf("the slope is %lf ", slope);
 
     double mid_x = (x1 + x2) / 2;

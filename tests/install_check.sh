@@ -1,22 +1,32 @@
 #!/bin/sh
-# Installs the build into a fresh prefix, runs an installed program on one case, and lints
-# every installed manual page: any message, style included, fails.
-# install_check.sh CMAKE BUILD PREFIX [CONFIG]: CONFIG is the configuration to install, which
-# a multi-config build needs.
+# Installs the build under a fresh DESTDIR, looks for each file in the folder configured for
+# it, runs an installed program on one case, and lints every installed manual page: any
+# message, style included, fails.
+# install_check.sh CMAKE BUILD ROOT BINDIR MANDIR DOCDIR [CONFIG]: the folders are the absolute
+# ones that GNUInstallDirs gives (CMAKE_INSTALL_FULL_*), which land under ROOT like every other
+# file, so nothing is written outside it whatever DESTDIR the caller exported; CONFIG is the
+# configuration to install, which a multi-config build needs.
 set -eu
-cmake=$1 build=$2 prefix=$3 config=${4:-}
-rm -rf "$prefix"
-"$cmake" --install "$build" --prefix "$prefix" ${config:+--config "$config"} >/dev/null
+cmake=$1 build=$2 root=$3 bindir=$4 mandir=$5 docdir=$6 config=${7:-}
+case $root in
+  /*) ;;
+  *) echo "not an absolute DESTDIR: $root"; exit 1 ;;
+esac
+rm -rf "$root"
+DESTDIR=$root "$cmake" --install "$build" ${config:+--config "$config"} >/dev/null
 
-for program in parity segment area modtext; do
-  [ -x "$prefix/bin/$program" ] || { echo "not installed: bin/$program"; exit 1; }
-  [ -f "$prefix/share/man/man1/$program.1.gz" ] || { echo "not installed: share/man/man1/$program.1.gz"; exit 1; }
+for file in "$bindir/parity" "$bindir/segment" "$bindir/area" "$bindir/modtext"; do
+  [ -x "$root$file" ] || { echo "not installed: $file"; exit 1; }
+done
+for file in "$mandir/man1/parity.1.gz" "$mandir/man1/segment.1.gz" "$mandir/man1/area.1.gz" \
+            "$mandir/man1/modtext.1.gz" "$docdir/copyright" "$docdir/changelog.gz"; do
+  [ -f "$root$file" ] || { echo "not installed: $file"; exit 1; }
 done
 
 expected='Enter text >
 The modified text is 
 hELLO##wORLD#53'
-actual=$(printf 'Hello, World 42\n' | "$prefix/bin/modtext")
+actual=$(printf 'Hello, World 42\n' | "$root$bindir/modtext")
 [ "$actual" = "$expected" ] || { echo "installed modtext wrote: $actual"; exit 1; }
 
 if command -v mandoc >/dev/null; then
@@ -27,7 +37,7 @@ else
   echo "neither mandoc nor groff is installed: cannot lint the manual pages (apt-get install mandoc)"; exit 1
 fi
 status=0
-for page in "$prefix"/share/man/man1/*.1.gz; do
+for page in "$root$mandir"/man1/*.1.gz; do
   warnings=$(lint "$page")
   if [ -n "$warnings" ]; then
     echo "$warnings"; status=1
