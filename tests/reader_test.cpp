@@ -32,32 +32,26 @@ const std::string tricky[] = {
     "inf", "infi", "infinx", "infinit", "infinity", "infinityx", "iNfInItY", "-inf", "+n", "-i", "inF", " -0",
     "-0.0e5", "2.4703282292062328e-324", "2.4703282292062327e-324", "4.9406564584124654e-324",
     "1.7976931348623158e308", "1.7976931348623159e308", "1e-400", "-1e309", "1e5000",
-    // Misread by MinGW-w64's strtod, and the last two by glibc's.
+    // Misread by MinGW-w64's strtod, the next two by glibc's, and the last four by libstdc++'s
+    // from_chars on 32-bit x86 under an x87 rounding to 64 bits: a product rounded twice.
     "0.12499999999999999306110609609277", "-28480945388892176122544912089865830656980e-346",
     "9.850501549098619e+114", "0x2.0000000000001p-1076", "0X3AC8E15C4DE5D1P-1079",
+    "7208084381580777e9", "7.208084381580777e24", "943212608622681e12", "7714348543230362e20",
     "0.0000000000e-999999999999999999999999", "123456789012345678901234567890e-10",
     "0.000000000000000000000000000000000001e36", "1\xb3", "1\0"s "2", "\0"s "1", "\xa0" "1", "99999999999",
     "-2147483649", "2147483648", "-2147483648", "4294967297", "9223372036854775808", "12x", "0x5", "+-5",
 };
 
-// The reader checks of the build under test, one for each decimal conversion it has, as the
-// build lists them in reader_checks.txt: "reader_check strtod", "reader_check_from_chars
-// from_chars".
-struct Check {
-    std::string program;
-    std::string conversion;
-};
-
-const std::vector<Check> &reader_checks()
+// The reader checks of the build under test, as the build lists them in reader_checks.txt.
+const std::vector<std::string> &reader_checks()
 {
-    static const std::vector<Check> checks = [] {
+    static const std::vector<std::string> checks = [] {
         std::string path = driver::program_dir() + "/reader_checks.txt";
-        std::vector<Check> found;
+        std::vector<std::string> found;
         if (std::FILE *file = std::fopen(path.c_str(), "r")) {
             char program[64];
-            char conversion[64];
-            while (std::fscanf(file, "%63s %63s", program, conversion) == 2)
-                found.push_back({program, conversion});
+            while (std::fscanf(file, "%63s", program) == 1)
+                found.push_back(program);
             std::fclose(file);
         }
         return found;
@@ -88,12 +82,12 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
     const std::string all_agree = "checked " + std::to_string(2 * inputs.size()) + " answers, 0 differ";
     testing::AssertionResult failure = testing::AssertionFailure();
     bool failed = false;
-    for (const Check &check : reader_checks()) {
-        driver::Result r = driver::run(check.program, records, options);
+    for (const std::string &check : reader_checks()) {
+        driver::Result r = driver::run(check, records, options);
         if (r.exited && r.status == 0 && r.err.empty() && r.out.find(all_agree) != std::string::npos)
             continue;
         failed = true;
-        failure << check.program << " (decimals by " << check.conversion << "):\n";
+        failure << check << ":\n";
         unsigned long first = 0;
         if (std::sscanf(r.out.c_str(), "answer %lu", &first) == 1 && first / 2 < inputs.size())
             failure << "the first that differs is " << label(first / 2) << "\n";
