@@ -7,6 +7,7 @@
 #include "reader_expected.h"
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cfloat>
 #include <cmath>
@@ -196,6 +197,45 @@ std::string shortest(Rng &rng)
     return text;
 }
 
+// A short decimal, w times or over 10^q with w below 2^53 and q up to 22, whose exact value
+// rounded first to 64 bits and then to 53 is not the double nearest to it: what the product
+// or quotient of the two exact doubles gives where it is evaluated in x87's extended precision.
+Decimal twice_rounded(Rng &rng)
+{
+    static mpfr_t powers[23];
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (int q = 0; q <= 22; q++) {
+            mpfr_init2(powers[q], 128);
+            mpfr_ui_pow_ui(powers[q], 10, static_cast<unsigned long>(q), MPFR_RNDN); // exact
+        }
+    }
+    mpfr_t w, wide, twice, once;
+    mpfr_init2(w, 53);
+    mpfr_init2(wide, 64);
+    mpfr_inits2(53, twice, once, (mpfr_ptr)nullptr);
+    Decimal d;
+    for (bool found = false; !found;) {
+        const std::uint64_t whole = (rng() >> 11) >> below(rng, 30);
+        const int q = 1 + below(rng, 22);
+        const bool over = chance(rng, 50);
+        mpfr_set_d(w, static_cast<double>(whole), MPFR_RNDN); // exact: below 2^53
+        auto operation = over ? mpfr_div : mpfr_mul;
+        operation(wide, w, powers[q], MPFR_RNDN);
+        // Only a 64-bit result half-way between two doubles can round differently again.
+        if (mpfr_min_prec(wide) != 54)
+            continue;
+        mpfr_set(twice, wide, MPFR_RNDN);
+        operation(once, w, powers[q], MPFR_RNDN);
+        found = mpfr_cmp(twice, once) != 0;
+        d.digits = std::to_string(whole);
+        d.exponent = static_cast<long>(d.digits.size()) + (over ? -q : q);
+    }
+    mpfr_clears(w, wide, twice, once, (mpfr_ptr)nullptr);
+    return d;
+}
+
 // The decimal written with its point anywhere and the exponent to make up for it.
 std::string spelled(Rng &rng, const Decimal &d)
 {
@@ -277,6 +317,7 @@ std::string random_answer(Rng &rng)
     case 3: case 4: // near a rounding edge
         text += chance(rng, 25) ? hex_rounding_edge(rng)
                 : chance(rng, 20) ? shortest(rng)
+                : chance(rng, 10) ? spelled(rng, twice_rounded(rng))
                                   : spelled(rng, rounding_edge(rng));
         break;
     case 5:
