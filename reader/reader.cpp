@@ -164,10 +164,16 @@ bool scan_digits(std::FILE *in, int &next, Scanned &n, bool fraction)
             if (!fraction)
                 n.exponent = saturating_add(n.exponent, skipped * weight);
         } else {
-            n.digits[n.count++] = static_cast<char>(c);
+            // A run of digits kept, counted in a local: the stores into digits may alias n.
+            int count = n.count;
+            const int first = count;
+            do {
+                n.digits[count++] = static_cast<char>(c);
+                c = next_char(in);
+            } while (count < kept_limit && is_mantissa_digit(c));
+            n.count = count;
             if (!fraction)
-                n.exponent = saturating_add(n.exponent, weight);
-            c = next_char(in);
+                n.exponent = saturating_add(n.exponent, (count - first) * weight);
         }
     }
     next = c;

@@ -62,7 +62,8 @@ struct Big {
 void multiply_add(Big &b, std::uint32_t factor, std::uint32_t addend)
 {
     std::uint64_t carry = addend;
-    for (int i = 0; i < b.size; i++) {
+    const int size = b.size;
+    for (int i = 0; i < size; i++) {
         const std::uint64_t product = static_cast<std::uint64_t>(b.limb[i]) * factor + carry;
         b.limb[i] = static_cast<std::uint32_t>(product);
         carry = product >> 32;
@@ -71,27 +72,61 @@ void multiply_add(Big &b, std::uint32_t factor, std::uint32_t addend)
         b.limb[b.size++] = static_cast<std::uint32_t>(carry);
 }
 
+// b = (b * factor + first) * factor + second in one pass over the limbs, which the longest
+// answers spend most of their time in.
+void multiply_add_twice(Big &b, std::uint32_t factor, std::uint32_t first, std::uint32_t second)
+{
+    std::uint64_t carry = first;
+    std::uint64_t carry_again = second;
+    const int size = b.size;
+    for (int i = 0; i < size; i++) {
+        const std::uint64_t once = static_cast<std::uint64_t>(b.limb[i]) * factor + carry;
+        carry = once >> 32;
+        const std::uint64_t twice = (once & 0xffffffffULL) * factor + carry_again;
+        carry_again = twice >> 32;
+        b.limb[i] = static_cast<std::uint32_t>(twice);
+    }
+    // The first product's carry is its next limb, which the second multiplies in turn.
+    const std::uint64_t top = carry * factor + carry_again;
+    b.limb[b.size++] = static_cast<std::uint32_t>(top);
+    b.limb[b.size++] = static_cast<std::uint32_t>(top >> 32);
+    while (b.size > 0 && b.limb[b.size - 1] == 0)
+        b.size--;
+}
+
 constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
 
-// The decimal digits as an integer, nine at a time.
+std::uint32_t chunk_of(const char *digits, int length)
+{
+    std::uint32_t chunk = 0;
+    for (int i = 0; i < length; i++)
+        chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+    return chunk;
+}
+
+// The decimal digits as an integer, eighteen at a time, then nine, then the rest.
 void set_digits(Big &b, const char *digits, int count)
 {
     b.size = 0;
-    for (int at = 0; at < count; at += 9) {
+    int at = 0;
+    for (; count - at >= 18; at += 18)
+        multiply_add_twice(b, powers_of_ten[9], chunk_of(digits + at, 9), chunk_of(digits + at + 9, 9));
+    for (; at < count; at += 9) {
         const int length = count - at < 9 ? count - at : 9;
-        std::uint32_t chunk = 0;
-        for (int i = at; i < at + length; i++)
-            chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-        multiply_add(b, powers_of_ten[length], chunk);
+        multiply_add(b, powers_of_ten[length], chunk_of(digits + at, length));
     }
 }
 
-// b = b * 5^power, thirteen fives at a time: 5^13 is the largest power of five in 32 bits.
+// b = b * 5^power, twenty-six fives at a time: 5^13 is the largest power of five in 32 bits.
 void multiply_by_power_of_five(Big &b, int power)
 {
     constexpr std::uint32_t five_to_13 = 1220703125;
-    for (; power >= 13; power -= 13)
+    for (; power >= 26; power -= 26)
+        multiply_add_twice(b, five_to_13, 0, 0);
+    if (power >= 13) {
         multiply_add(b, five_to_13, 0);
+        power -= 13;
+    }
     std::uint32_t rest = 1;
     for (; power > 0; power--)
         rest *= 5;
