@@ -191,6 +191,9 @@ const DecimalCase decimal_cases[] = {
     {"tie_17_digits_broken_by_digit", "18014398509481986e0", 17, Tail::digit},
     {"tie_17_digits_broken_by_sticky", "18014398509481986e0", 17, Tail::sticky},
     {"tie_broken_below_the_top_64_bits", "1180591620717411434497e0", 0, Tail::none}, // 2^70 + 2^17 + 1
+    // 2^200 + 2^147 + 1: the tie broken by the lowest limb alone.
+    {"tie_broken_by_the_lowest_limb", "1606938044258990453947923680586147734807949174969684883144705e0", 0,
+     Tail::none},
     {"tie_above_one_stays_even", "0x1.00000000000008p0", 0, Tail::none},
     {"tie_above_one_goes_up_to_even", "0x1.00000000000018p0", 0, Tail::none},
     {"just_below_tie_above_one", "0x1.00000000000018p0", 0, Tail::below},
