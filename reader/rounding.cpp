@@ -48,9 +48,9 @@ std::uint64_t rounded_bits(std::uint64_t m, std::int64_t top, bool sticky)
 }
 
 // An unsigned integer in 32-bit limbs, least significant first, with no zero limb on top: on
-// every target, 32 by 32 bits is a plain 64-bit product. The largest is a divisor of 800
-// digits (below 2^2658) or 5^1123, shifted to 64 bits above the other: 84 limbs, one more
-// for the division.
+// every target, 32 by 32 bits is a plain 64-bit product. The largest is a dividend 64 bits
+// longer than a divisor of whole limbs, which is 5^1123 (2608 bits) or 800 digits (below
+// 2^2658) less 64 bits: 84 limbs, one more for the division.
 constexpr int max_limbs = 86;
 
 struct Big {
