@@ -13,9 +13,12 @@ int main()
 
     std::puts("Enter an English alphabet");
     std::fflush(stdout);
-    // Input that ends before the letter stores nothing: 0 takes the error branch.
-    if (std::scanf("%c", &letter) != 1)
-        letter = 0;
+    // One byte, white space too, as "%c" reads it, but without scanf, which on MinGW-w64 links
+    // in the C runtime's conversion of numbers. Input that ends before the letter stores
+    // nothing: 0 takes the error branch.
+    const int first = std::getchar();
+    if (first != EOF)
+        letter = static_cast<char>(first);
 
     // The dimensions are read as "%lf" reads them, but in bounded memory however long they
     // are; one whose read fails keeps its 0.0.

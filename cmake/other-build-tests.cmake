@@ -34,9 +34,6 @@ else()
 endif()
 
 set(checked parity segment area modtext reader_check)
-if(TARGET reader_check_from_chars)
-  list(APPEND checked reader_check_from_chars)
-endif()
 
 set(tests_file [=[
 # Written by cmake/other-build-tests.cmake: the default build's tests, run against the

@@ -2,20 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
-
-// Decimal answers are converted by whichever conversion configuring found correctly rounded
-// here (cmake/decimal-conversion.cmake): the C library's strtod, or where that is not correct
-// (MinGW-w64's) a std::from_chars that its C++ library implements itself.
-#if defined(READER_DECIMAL_FROM_CHARS)
-#include <charconv>
-#include <system_error>
-#elif defined(READER_DECIMAL_STRTOD)
-#include <cstdlib>
-#else
-#error "configure with CMake, which defines READER_DECIMAL_STRTOD or READER_DECIMAL_FROM_CHARS"
-#endif
 
 // One character at a time without taking the stream's lock for each: the lock is taken once
 // for the whole answer.
@@ -49,11 +36,6 @@ bool is_digit(int c)
 bool is_hex_digit(int c)
 {
     return is_digit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f');
-}
-
-int hex_digit_value(char c)
-{
-    return is_digit(c) ? c - '0' : (c | 0x20) - 'a' + 10;
 }
 
 // Whether c is the letter lower, written in lower case, in either case; EOF and every other
@@ -118,16 +100,12 @@ bool read_integer_unlocked(std::FILE *in, int *number)
     return true;
 }
 
-// Digits kept of a mantissa. Past these only whether a non-zero digit followed can change the
-// rounding: a double lies within 767 significant decimal digits (15 hexadecimal ones) of every
-// point where rounding changes, so a dropped tail is stood for by one non-zero digit.
-constexpr int kept_decimal = 800;
-constexpr int kept_hex = 32;
+using reader::kept_decimal;
+using reader::kept_hex;
+
 // Exponents saturate far beyond any input that could be read (a count of digits would need
-// centuries of input to pass them), and the exponent written for the decimal conversion is
-// clamped far beyond where every value is 0 or infinite.
+// centuries of input to pass them) and far beyond where every value is 0 or infinite.
 constexpr std::int64_t saturation = 100000000000000000LL;
-constexpr std::int64_t written_limit = 100000;
 
 // a is within the saturation, b a count of digits times 4 or an exponent within it.
 std::int64_t saturating_add(std::int64_t a, std::int64_t b)
@@ -188,10 +166,16 @@ bool scan_digits(std::FILE *in, int &next, Scanned &n, bool fraction)
             if (!fraction)
                 n.exponent = saturating_add(n.exponent, skipped * weight);
         } else {
-            n.digits[n.count++] = static_cast<char>(c);
+            // A run of digits kept, counted in a local: the stores into digits may alias n.
+            int count = n.count;
+            const int first = count;
+            do {
+                n.digits[count++] = static_cast<char>(c);
+                c = next_char(in);
+            } while (count < kept_limit && is_mantissa_digit(c));
+            n.count = count;
             if (!fraction)
-                n.exponent = saturating_add(n.exponent, weight);
-            c = next_char(in);
+                n.exponent = saturating_add(n.exponent, (count - first) * weight);
         }
     }
     next = c;
@@ -303,123 +287,7 @@ bool read_real_unlocked(std::FILE *in, double *number)
     return true;
 }
 
-double signed_zero(bool negative)
-{
-    return negative ? -0.0 : 0.0;
-}
-
-// Writes the exponent in decimal at text, returns its length.
-int write_exponent(char *text, std::int64_t exponent)
-{
-    int length = 0;
-    if (exponent < 0) {
-        text[length++] = '-';
-        exponent = -exponent;
-    }
-    char reversed[24];
-    int digits = 0;
-    do {
-        reversed[digits++] = static_cast<char>('0' + exponent % 10);
-        exponent /= 10;
-    } while (exponent != 0);
-    while (digits > 0)
-        text[length++] = reversed[--digits];
-    return length;
-}
-
-// The bits of the double nearest to m times 2^(top - 63), m's top bit set, sticky standing
-// for a non-zero tail below m's last bit: round to nearest, ties to even, in integers alone.
-std::uint64_t rounded_bits(std::uint64_t m, std::int64_t top, bool sticky)
-{
-    if (top > 1023)
-        return 0x7ff0000000000000ULL; // beyond the range: the infinity
-    // Bits of m dropped: 11 for a normal double, one more for each power below the least
-    // normal, 2^-1022. Past 64 the value is below half the least subnormal.
-    const std::int64_t shift = top >= -1022 ? 11 : 11 + (-1022 - top);
-    if (shift > 64)
-        return 0;
-    std::uint64_t kept = shift == 64 ? 0 : m >> shift;
-    const std::uint64_t dropped = shift == 64 ? m : m << (64 - shift); // moved to the top
-    const std::uint64_t half = 1ULL << 63;
-    if (dropped > half || (dropped == half && (sticky || (kept & 1) != 0)))
-        kept++;
-    // A subnormal's bits are its count of 2^-1074, so rounding up to 2^52 of them gives the
-    // least normal's bits. A normal one's implicit bit, 2^52 in kept, adds one to the exponent
-    // field, and rounding up to 2^53 carries once more: into the next power, or the infinity.
-    return top >= -1022 ? (static_cast<std::uint64_t>(top + 1022) << 52) + kept : kept;
-}
-
 } // namespace
-
-double reader::decimal_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent)
-{
-    if (count > kept_decimal) {
-        for (int i = kept_decimal; i < count; i++)
-            sticky |= digits[i] != '0';
-        count = kept_decimal;
-    }
-    if (count == 0)
-        return signed_zero(negative);
-    // Rewritten as [-]0.DIGITS[1]e[-]N, a dropped tail as one more digit 1.
-    char text[kept_decimal + 32];
-    int length = 0;
-    if (negative)
-        text[length++] = '-';
-    text[length++] = '0';
-    text[length++] = '.';
-    std::memcpy(text + length, digits, static_cast<std::size_t>(count));
-    length += count;
-    if (sticky)
-        text[length++] = '1';
-    text[length++] = 'e';
-    exponent = exponent > written_limit ? written_limit : exponent < -written_limit ? -written_limit : exponent;
-    length += write_exponent(text + length, exponent);
-#if defined(READER_DECIMAL_FROM_CHARS)
-    double value = 0.0;
-    if (std::from_chars(text, text + length, value).ec == std::errc::result_out_of_range) {
-        // from_chars stores nothing then. 0.DIGITS has a non-zero first digit, so the value is
-        // beyond the range when its power is positive, and below the least subnormal otherwise.
-        value = exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        if (negative)
-            value = -value;
-    }
-    return value;
-#else
-    // strtod gives the infinity or the signed zero itself beyond the range. Its point is the C
-    // locale's: the programs never change the locale.
-    text[length] = '\0';
-    return std::strtod(text, nullptr);
-#endif
-}
-
-// The first 16 digits give 64 bits, of which at most 3 are leading zeros: at least 61 bits,
-// the 53 of a double, the rounding bit and more. Every later digit only adds to the sticky bit.
-double reader::hex_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent)
-{
-    int first = 0;
-    while (first < count && digits[first] == '0')
-        first++;
-    if (first == count)
-        return signed_zero(negative);
-    exponent -= 4 * static_cast<std::int64_t>(first);
-    std::uint64_t m = 0;
-    for (int i = first; i < first + 16; i++)
-        m = m << 4 | static_cast<std::uint64_t>(i < count ? hex_digit_value(digits[i]) : 0);
-    for (int i = first + 16; i < count; i++)
-        sticky |= digits[i] != '0';
-    // The value is m times 2^(exponent - 64), and 1.f times 2^top once m's top bit is set.
-    std::int64_t top = exponent - 1;
-    while ((m >> 63) == 0) {
-        m <<= 1;
-        top--;
-    }
-    std::uint64_t bits = rounded_bits(m, top, sticky);
-    if (negative)
-        bits |= 1ULL << 63;
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 bool read_integer(std::FILE *in, int *number)
 {

@@ -22,10 +22,17 @@ bool read_integer(std::FILE *in, int *number);
 // to the characters consumed, ties to even, on every platform.
 bool read_real(std::FILE *in, double *number);
 
-// The two halves of read_real's value, on their own for the tests: the double nearest to
-// [-]0.DIGITS times 10^exponent (decimal) or 2^exponent (hexadecimal digits), where digits
-// holds count digits and sticky says whether non-zero digits followed the ones given.
+// The two halves of read_real's value, rounded in rounding.cpp, on their own for the tests:
+// the double nearest to [-]0.DIGITS times 10^exponent (decimal) or 2^exponent (hexadecimal
+// digits), where digits holds count digits, the first not '0' and at most kept_decimal or
+// kept_hex of them, and sticky says whether non-zero digits followed the ones given.
 namespace reader {
+// Digits kept of a mantissa. Past these only whether a non-zero digit followed can change the
+// rounding: a double lies within 767 significant decimal digits (15 hexadecimal ones) of every
+// point where rounding changes, so a dropped tail is stood for by one non-zero digit.
+constexpr int kept_decimal = 800;
+constexpr int kept_hex = 32;
+
 double decimal_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
 double hex_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
 } // namespace reader

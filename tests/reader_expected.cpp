@@ -42,8 +42,24 @@ std::uint64_t bits_of(double value)
     return bits;
 }
 
-// The double nearest to a number as "%lf" consumed it: white space, a sign, then inf, nan, or a
-// decimal or hexadecimal mantissa with an exponent that may have lost its digits ("1e", "0x1p-").
+// Where "%d" overflows, glibc keeps the low 32 bits of a long until the long saturates; ours
+// keeps the parity of the number typed, at the end of the int range that it lies beyond.
+int expected_integer(const std::string &consumed, int theirs)
+{
+    errno = 0;
+    long long typed = std::strtoll(consumed.c_str(), nullptr, 10);
+    if (errno == 0 && typed >= std::numeric_limits<int>::min() && typed <= std::numeric_limits<int>::max())
+        return theirs;
+    std::size_t last = consumed.find_last_of("0123456789");
+    bool odd = (consumed[last] - '0') % 2 == 1;
+    bool negative = consumed.find('-') != std::string::npos;
+    long long limit = negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    bool limit_odd = limit % 2 != 0;
+    return static_cast<int>(odd == limit_odd ? limit : negative ? limit + 1 : limit - 1);
+}
+
+} // namespace
+
 double correctly_rounded(std::string text)
 {
     text.erase(0, text.find_first_not_of(" \t\n\v\f\r"));
@@ -90,24 +106,6 @@ double correctly_rounded(std::string text)
     mpfr_clear(x);
     return value;
 }
-
-// Where "%d" overflows, glibc keeps the low 32 bits of a long until the long saturates; ours
-// keeps the parity of the number typed, at the end of the int range that it lies beyond.
-int expected_integer(const std::string &consumed, int theirs)
-{
-    errno = 0;
-    long long typed = std::strtoll(consumed.c_str(), nullptr, 10);
-    if (errno == 0 && typed >= std::numeric_limits<int>::min() && typed <= std::numeric_limits<int>::max())
-        return theirs;
-    std::size_t last = consumed.find_last_of("0123456789");
-    bool odd = (consumed[last] - '0') % 2 == 1;
-    bool negative = consumed.find('-') != std::string::npos;
-    long long limit = negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-    bool limit_odd = limit % 2 != 0;
-    return static_cast<int>(odd == limit_odd ? limit : negative ? limit + 1 : limit - 1);
-}
-
-} // namespace
 
 Outcome expected_outcome(Conversion conversion, const std::string &input)
 {

@@ -12,6 +12,11 @@
 // the int range; beyond it, the nearest int of the parity typed.
 reader_outcome::Outcome expected_outcome(reader_outcome::Conversion conversion, const std::string &input);
 
+// The double nearest to a number as "%lf" consumed it, ties to even (MPFR): white space, a sign,
+// then inf, nan, or a decimal or hexadecimal mantissa with an exponent that may have lost its
+// digits ("1e", "0x1p-").
+double correctly_rounded(std::string text);
+
 // Reads input with our reader from a memory stream in this process and returns "" when the
 // outcome is the expected one, else both outcomes.
 std::string differs_from_expected(reader_outcome::Conversion conversion, const std::string &input);

@@ -1,7 +1,8 @@
-// The reader's hexadecimal rounding on its own, against MPFR: the double nearest to
-// [-]0.DIGITS times 2^exponent, plus a little more where sticky says that non-zero digits
+// The reader's rounding on its own, against MPFR: the double nearest to [-]0.DIGITS times
+// 2^exponent or 10^exponent, plus a little more where sticky says that non-zero digits
 // followed the ones kept.
 #include "reader.h"
+#include "reader_expected.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -115,5 +116,145 @@ TEST_P(HexRounding, AsMpfrRoundsIt)
 
 INSTANTIATE_TEST_SUITE_P(Edges, HexRounding, testing::ValuesIn(cases),
                          [](const testing::TestParamInfo<HexCase> &info) { return std::string(info.param.name); });
+
+// What follows a decimal case's digits: nothing; a digit 1 kept after them; a non-zero tail
+// past them (sticky); or, for a point just below, their last digit one less and a tail.
+enum class Tail { none, digit, sticky, below };
+
+struct DecimalCase {
+    const char *name;
+    // "DIGITSeN", the integer DIGITS times 10^N; or a hexadecimal "0x...p..." written out
+    // exactly in decimal.
+    const char *number;
+    int width; // the digits padded with zeros to this many; they must not be more
+    Tail tail;
+};
+
+void PrintTo(const DecimalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// The significant digits of the case, as the scan keeps them, and N of 0.DIGITS times 10^N.
+std::string decimal_digits(const DecimalCase &c, long &exponent)
+{
+    std::string text = c.number;
+    std::string digits;
+    if (text.compare(0, 2, "0x") == 0) {
+        mpfr_set_emin(mpfr_get_emin_min());
+        mpfr_set_emax(mpfr_get_emax_max());
+        mpfr_t exact;
+        mpfr_init2(exact, 256);
+        mpfr_set_str(exact, text.c_str(), 0, MPFR_RNDN); // exact: at most 57 bits
+        mpfr_exp_t power = 0;
+        char *written = mpfr_get_str(nullptr, &power, 10, 1200, exact, MPFR_RNDN); // exact: 1075 digits at most
+        digits = written;
+        mpfr_free_str(written);
+        mpfr_clear(exact);
+        exponent = power;
+    } else {
+        const std::size_t e = text.find('e');
+        digits = text.substr(0, e);
+        exponent = static_cast<long>(digits.size()) + std::stol(text.substr(e + 1));
+    }
+    const std::size_t first = digits.find_first_not_of('0');
+    exponent -= static_cast<long>(first);
+    digits.erase(0, first);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    return digits;
+}
+
+const DecimalCase decimal_cases[] = {
+    // Clinger's fast path and just past it: below 2^53 and 10^22, or not.
+    {"fast_largest_integer", "9007199254740991e0", 0, Tail::none},
+    {"fast_largest_integer_times_1e22", "9007199254740991e22", 0, Tail::none},
+    {"fast_largest_integer_over_1e22", "9007199254740991e-22", 0, Tail::none},
+    {"fast_one_over_1e22", "1e-22", 0, Tail::none},
+    {"fast_three_tenths", "3e-1", 0, Tail::none}, // not 3 times the double nearest to 0.1
+    {"fast_sticky_goes_exact", "9007199254740991e0", 0, Tail::sticky},
+    {"exact_2_53_plus_1_tie_stays_even", "9007199254740993e0", 0, Tail::none},
+    {"exact_2_53_plus_3_tie_goes_up_to_even", "9007199254740995e0", 0, Tail::none},
+    {"exact_2_53_plus_1_tie_broken_by_sticky", "9007199254740993e0", 0, Tail::sticky},
+    {"exact_1e23", "1e23", 0, Tail::none},
+    {"exact_1_over_1e23", "1e-23", 0, Tail::none},
+    {"exact_past_2_53_times_1e22", "9007199254740993e22", 0, Tail::none},
+    {"exact_largest_integer_over_1e23", "9007199254740991e-23", 0, Tail::none},
+    // Exact rounded to 64 bits and then to 53, these would be a unit in the last place off.
+    {"twice_rounded_product", "7208084381580777e9", 0, Tail::none},
+    {"twice_rounded_product_2", "943212608622681e12", 0, Tail::none},
+    {"twice_rounded_product_3", "7714348543230362e20", 0, Tail::none},
+    {"twice_rounded_quotient", "8670141294872617e-10", 0, Tail::none},
+    {"twice_rounded_quotient_2", "574313702799447e-6", 0, Tail::none},
+    {"twice_rounded_quotient_3", "2063086894140897e-17", 0, Tail::none},
+    // Half-way points, ties to even, and just above and below them.
+    {"tie_17_digits_stays_even", "18014398509481986e0", 17, Tail::none},
+    {"tie_17_digits_broken_by_digit", "18014398509481986e0", 17, Tail::digit},
+    {"tie_17_digits_broken_by_sticky", "18014398509481986e0", 17, Tail::sticky},
+    {"tie_broken_below_the_top_64_bits", "1180591620717411434497e0", 0, Tail::none}, // 2^70 + 2^17 + 1
+    // 2^200 + 2^147 + 1: the tie broken by the lowest limb alone.
+    {"tie_broken_by_the_lowest_limb", "1606938044258990453947923680586147734807949174969684883144705e0", 0,
+     Tail::none},
+    {"tie_above_one_stays_even", "0x1.00000000000008p0", 0, Tail::none},
+    {"tie_above_one_goes_up_to_even", "0x1.00000000000018p0", 0, Tail::none},
+    {"just_below_tie_above_one", "0x1.00000000000018p0", 0, Tail::below},
+    // The longest half-way points, between subnormals: 767 and 768 digits, then the first
+    // padded with zeros to the 800 digits kept.
+    {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
+    {"tie_767_digits_broken_by_digit", "0x1.0000000000002p-1024", 767, Tail::digit},
+    {"tie_768_digits", "0x1.ffffffffffffdp-1023", 768, Tail::none},
+    {"tie_768_digits_broken_by_digit", "0x1.ffffffffffffdp-1023", 768, Tail::digit},
+    {"tie_768_digits_broken_by_sticky", "0x1.ffffffffffffdp-1023", 768, Tail::sticky},
+    {"tie_799_digits", "0x1.0000000000002p-1024", 799, Tail::none},
+    {"tie_799_digits_broken_by_800th", "0x1.0000000000002p-1024", 799, Tail::digit},
+    {"tie_800_digits", "0x1.0000000000002p-1024", 800, Tail::none},
+    {"tie_800_digits_broken_by_sticky", "0x1.0000000000002p-1024", 800, Tail::sticky},
+    {"just_below_tie_800_digits", "0x1.0000000000002p-1024", 800, Tail::below},
+    // Half the least subnormal (752 digits) ties to zero; the least normal, and the tie below it.
+    {"half_least_subnormal_to_zero", "0x1p-1075", 752, Tail::none},
+    {"half_least_subnormal_with_sticky_up", "0x1p-1075", 752, Tail::sticky},
+    {"just_below_half_least_subnormal", "0x1p-1075", 752, Tail::below},
+    {"least_subnormal", "5e-324", 0, Tail::none},
+    {"least_subnormal_800_digits_with_sticky", "5e-324", 800, Tail::sticky},
+    {"below_1_over_1e324_to_zero", "9e-325", 0, Tail::sticky},
+    {"least_normal", "0x1p-1022", 0, Tail::none},
+    {"tie_below_least_normal_up_into_it", "0x1.fffffffffffffp-1023", 0, Tail::none},
+    {"just_below_tie_below_least_normal", "0x1.fffffffffffffp-1023", 0, Tail::below},
+    // The largest finite double, the tie above it (309 digits), which overflows, and 10^309.
+    {"largest_finite", "0x1.fffffffffffffp1023", 0, Tail::none},
+    {"tie_above_largest_overflows", "0x1.fffffffffffff8p1023", 0, Tail::none},
+    {"just_below_tie_above_largest", "0x1.fffffffffffff8p1023", 0, Tail::below},
+    {"power_1e309_overflows", "1e309", 0, Tail::none},
+    {"ordinary", "31415926535897932384626433832795e-31", 0, Tail::none},
+};
+
+class DecimalRounding : public testing::TestWithParam<DecimalCase> {};
+
+TEST_P(DecimalRounding, AsMpfrRoundsIt)
+{
+    const DecimalCase &c = GetParam();
+    long exponent = 0;
+    std::string digits = decimal_digits(c, exponent);
+    ASSERT_LE(digits.size(), static_cast<std::size_t>(c.width > 0 ? c.width : reader::kept_decimal)) << c.number;
+    if (c.tail == Tail::below)
+        digits.back() = static_cast<char>(digits.back() - 1); // the last digit is not 0
+    if (c.width > 0)
+        digits.resize(static_cast<std::size_t>(c.width), '0');
+    if (c.tail == Tail::digit)
+        digits += '1';
+    ASSERT_LE(digits.size(), static_cast<std::size_t>(reader::kept_decimal));
+    const bool sticky = c.tail == Tail::sticky || c.tail == Tail::below;
+    const std::string written = "0." + digits + (sticky ? "1" : "") + "e" + std::to_string(exponent);
+    for (bool negative : {false, true}) {
+        const double expected = correctly_rounded((negative ? "-" : "") + written);
+        const double ours =
+            reader::decimal_value(negative, digits.data(), static_cast<int>(digits.size()), sticky, exponent);
+        EXPECT_EQ(bits_of(expected), bits_of(ours))
+            << (negative ? "-" : "") << "0." << digits << (sticky ? "(sticky)" : "") << "e" << exponent << ": MPFR "
+            << std::hexfloat << expected << ", ours " << ours;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, DecimalRounding, testing::ValuesIn(decimal_cases),
+                         [](const testing::TestParamInfo<DecimalCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "reader_expected.h"
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cfloat>
 #include <cmath>
@@ -32,32 +33,26 @@ const std::string tricky[] = {
     "inf", "infi", "infinx", "infinit", "infinity", "infinityx", "iNfInItY", "-inf", "+n", "-i", "inF", " -0",
     "-0.0e5", "2.4703282292062328e-324", "2.4703282292062327e-324", "4.9406564584124654e-324",
     "1.7976931348623158e308", "1.7976931348623159e308", "1e-400", "-1e309", "1e5000",
-    // Misread by MinGW-w64's strtod, and the last two by glibc's.
+    // Misread by MinGW-w64's strtod, the next two by glibc's, and the last four by libstdc++'s
+    // from_chars on 32-bit x86 under an x87 rounding to 64 bits: a product rounded twice.
     "0.12499999999999999306110609609277", "-28480945388892176122544912089865830656980e-346",
     "9.850501549098619e+114", "0x2.0000000000001p-1076", "0X3AC8E15C4DE5D1P-1079",
+    "7208084381580777e9", "7.208084381580777e24", "943212608622681e12", "7714348543230362e20",
     "0.0000000000e-999999999999999999999999", "123456789012345678901234567890e-10",
     "0.000000000000000000000000000000000001e36", "1\xb3", "1\0"s "2", "\0"s "1", "\xa0" "1", "99999999999",
     "-2147483649", "2147483648", "-2147483648", "4294967297", "9223372036854775808", "12x", "0x5", "+-5",
 };
 
-// The reader checks of the build under test, one for each decimal conversion it has, as the
-// build lists them in reader_checks.txt: "reader_check strtod", "reader_check_from_chars
-// from_chars".
-struct Check {
-    std::string program;
-    std::string conversion;
-};
-
-const std::vector<Check> &reader_checks()
+// The reader checks of the build under test, as the build lists them in reader_checks.txt.
+const std::vector<std::string> &reader_checks()
 {
-    static const std::vector<Check> checks = [] {
+    static const std::vector<std::string> checks = [] {
         std::string path = driver::program_dir() + "/reader_checks.txt";
-        std::vector<Check> found;
+        std::vector<std::string> found;
         if (std::FILE *file = std::fopen(path.c_str(), "r")) {
             char program[64];
-            char conversion[64];
-            while (std::fscanf(file, "%63s %63s", program, conversion) == 2)
-                found.push_back({program, conversion});
+            while (std::fscanf(file, "%63s", program) == 1)
+                found.push_back(program);
             std::fclose(file);
         }
         return found;
@@ -88,12 +83,12 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
     const std::string all_agree = "checked " + std::to_string(2 * inputs.size()) + " answers, 0 differ";
     testing::AssertionResult failure = testing::AssertionFailure();
     bool failed = false;
-    for (const Check &check : reader_checks()) {
-        driver::Result r = driver::run(check.program, records, options);
+    for (const std::string &check : reader_checks()) {
+        driver::Result r = driver::run(check, records, options);
         if (r.exited && r.status == 0 && r.err.empty() && r.out.find(all_agree) != std::string::npos)
             continue;
         failed = true;
-        failure << check.program << " (decimals by " << check.conversion << "):\n";
+        failure << check << ":\n";
         unsigned long first = 0;
         if (std::sscanf(r.out.c_str(), "answer %lu", &first) == 1 && first / 2 < inputs.size())
             failure << "the first that differs is " << label(first / 2) << "\n";
@@ -202,6 +197,45 @@ std::string shortest(Rng &rng)
     return text;
 }
 
+// A short decimal, w times or over 10^q with w below 2^53 and q up to 22, whose exact value
+// rounded first to 64 bits and then to 53 is not the double nearest to it: what the product
+// or quotient of the two exact doubles gives where it is evaluated in x87's extended precision.
+Decimal twice_rounded(Rng &rng)
+{
+    static mpfr_t powers[23];
+    static bool made = false;
+    if (!made) {
+        made = true;
+        for (int q = 0; q <= 22; q++) {
+            mpfr_init2(powers[q], 128);
+            mpfr_ui_pow_ui(powers[q], 10, static_cast<unsigned long>(q), MPFR_RNDN); // exact
+        }
+    }
+    mpfr_t w, wide, twice, once;
+    mpfr_init2(w, 53);
+    mpfr_init2(wide, 64);
+    mpfr_inits2(53, twice, once, (mpfr_ptr)nullptr);
+    Decimal d;
+    for (bool found = false; !found;) {
+        const std::uint64_t whole = (rng() >> 11) >> below(rng, 30);
+        const int q = 1 + below(rng, 22);
+        const bool over = chance(rng, 50);
+        mpfr_set_d(w, static_cast<double>(whole), MPFR_RNDN); // exact: below 2^53
+        auto operation = over ? mpfr_div : mpfr_mul;
+        operation(wide, w, powers[q], MPFR_RNDN);
+        // Only a 64-bit result half-way between two doubles can round differently again.
+        if (mpfr_min_prec(wide) != 54)
+            continue;
+        mpfr_set(twice, wide, MPFR_RNDN);
+        operation(once, w, powers[q], MPFR_RNDN);
+        found = mpfr_cmp(twice, once) != 0;
+        d.digits = std::to_string(whole);
+        d.exponent = static_cast<long>(d.digits.size()) + (over ? -q : q);
+    }
+    mpfr_clears(w, wide, twice, once, (mpfr_ptr)nullptr);
+    return d;
+}
+
 // The decimal written with its point anywhere and the exponent to make up for it.
 std::string spelled(Rng &rng, const Decimal &d)
 {
@@ -283,6 +317,7 @@ std::string random_answer(Rng &rng)
     case 3: case 4: // near a rounding edge
         text += chance(rng, 25) ? hex_rounding_edge(rng)
                 : chance(rng, 20) ? shortest(rng)
+                : chance(rng, 10) ? spelled(rng, twice_rounded(rng))
                                   : spelled(rng, rounding_edge(rng));
         break;
     case 5:
