@@ -73,8 +73,9 @@ int main(int argc, char **argv)
     }
     long checked = 0;
     long differ = 0;
-    char *input = nullptr;
-    std::size_t room = 0;
+    // Never null, even for an empty answer: fwrite is given it.
+    std::size_t room = 4096;
+    char *input = static_cast<char *>(std::malloc(room));
     for (;;) {
         char kind = 0;
         unsigned long size = 0;
@@ -89,11 +90,12 @@ int main(int argc, char **argv)
         expected.bits = bits;
         if (size > room) {
             room = size;
-            input = static_cast<char *>(std::realloc(input, room));
-            if (input == nullptr) {
-                std::fprintf(stderr, "no memory for an answer of %lu bytes\n", size);
-                return 2;
-            }
+            std::free(input);
+            input = static_cast<char *>(std::malloc(room));
+        }
+        if (input == nullptr) {
+            std::fprintf(stderr, "no memory for an answer of %lu bytes\n", size);
+            return 2;
         }
         if (size > 0 && std::fread(input, 1, size, stdin) != size)
             break;
