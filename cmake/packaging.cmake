@@ -1,5 +1,6 @@
 # Install rules and the packages cpack makes: a Debian package (cpack -G DEB in the build
-# folder) and, in a Windows build, a zip (cpack -G ZIP).
+# folder), in a Windows build a zip (cpack -G ZIP), and in a static musl build the Linux
+# archive (cpack -G TGZ).
 include(GNUInstallDirs)
 # GNUInstallDirs names the documents' folder for the project (console_programs): the package's
 # is console-programs, unless CMAKE_INSTALL_DOCDIR is given.
@@ -81,7 +82,16 @@ else()
     install(FILES man/parity.1 man/segment.1 man/area.1 man/modtext.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES packaging/changelog DESTINATION ${doc})
   endif()
-  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  if(MUSL_STATIC)
+    # The Linux archive of static musl programs (cmake/musl.cmake): one folder of its own
+    # name, holding what is installed (bin/, share/) and, at its top, README.md and LICENSE.
+    set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
+    set(CPACK_PACKAGE_FILE_NAME console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
+    install(FILES README.md LICENSE DESTINATION .)
+    set(CPACK_GENERATOR TGZ)
+  else()
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  endif()
 
   if(CMAKE_CROSSCOMPILING)
     # The package of another architecture: named by Debian's name for it, and its Depends

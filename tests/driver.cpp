@@ -153,8 +153,9 @@ void set_nonblocking(int fd)
 #ifdef CTYPE_CHECK
     // The loader splits LD_PRELOAD at spaces and colons, with no escape, so the library is
     // named by a descriptor: the build folder's path may hold either. Kept above the
-    // standard streams, which may have been closed on purpose.
-    if (launcher().empty()) {
+    // standard streams, which may have been closed on purpose. Built against this machine's C
+    // library, it goes only into programs built for it: not another target's (musl's).
+    if (launcher().empty() && env_or("DIALOGUE_TARGET", "").empty()) {
         int library = open(CTYPE_CHECK, O_RDONLY);
         int kept = library < 0 ? -1 : fcntl(library, F_DUPFD, 10);
         if (kept < 0) {
@@ -275,8 +276,8 @@ std::string nan_printed()
 #else
     const std::string native = "";
 #endif
-    // On x86 the NaN that 0/0 makes has its sign bit set, and glibc writes the sign. The other
-    // processors make it positive. Windows' runtime writes no sign for any NaN.
+    // On x86 the NaN that 0/0 makes has its sign bit set, and glibc and musl write the sign. The
+    // other processors make it positive. Windows' runtime writes no sign for any NaN.
     static const struct {
         const char *target;
         const char *spelling;
@@ -284,7 +285,8 @@ std::string nan_printed()
         {"x86_64-linux-gnu", "-nan"},      {"i686-linux-gnu", "-nan"},          {"aarch64-linux-gnu", "nan"},
         {"arm-linux-gnueabihf", "nan"},    {"arm-linux-gnueabi", "nan"},        {"powerpc64le-linux-gnu", "nan"},
         {"s390x-linux-gnu", "nan"},        {"mips64el-linux-gnuabi64", "nan"}, {"riscv64-linux-gnu", "nan"},
-        {"mipsel-linux-gnu", "nan"},       {"windows", "nan"},
+        {"mipsel-linux-gnu", "nan"},       {"windows", "nan"},                  {"x86_64-linux-musl", "-nan"},
+        {"x86_64-linux-musl-static", "-nan"},
     };
     const std::string target = env_or("DIALOGUE_TARGET", native);
     for (const auto &known : spellings)

@@ -1,14 +1,13 @@
 // Runs on the target, natively or under qemu-user or Wine: reads records of answers with the
 // outcomes that the host expects (reader_outcome.h) on standard input, reads each answer with
 // our readers from a file of its own, and writes one line for each outcome that differs.
-// Ends with "checked N answers, M differ" and status 1 if any differ.
+// Ends with "checked N answers, M differ" and status 1 if any differ. Like the programs, it
+// takes nothing from the C++ library, so that it runs wherever they do (musl, say).
 #include "reader_outcome.h"
 #include "visible.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-#include <vector>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -25,11 +24,11 @@ namespace {
 
 // Reads the answer from the scratch file, open in binary mode so that every byte arrives as
 // it is, and cut to the answer's length so that it ends where the answer does.
-Outcome outcome_of(Conversion conversion, const std::string &input, std::FILE *in)
+Outcome outcome_of(Conversion conversion, const char *input, std::size_t size, std::FILE *in)
 {
     Outcome o;
-    if (std::fseek(in, 0, SEEK_SET) != 0 || std::fwrite(input.data(), 1, input.size(), in) != input.size() ||
-        std::fflush(in) != 0 || truncate_file(in, static_cast<long>(input.size())) != 0 ||
+    if (std::fseek(in, 0, SEEK_SET) != 0 || std::fwrite(input, 1, size, in) != size ||
+        std::fflush(in) != 0 || truncate_file(in, static_cast<long>(size)) != 0 ||
         std::fseek(in, 0, SEEK_SET) != 0) {
         std::fprintf(stderr, "cannot write the scratch file\n");
         std::exit(2);
@@ -40,8 +39,20 @@ Outcome outcome_of(Conversion conversion, const std::string &input, std::FILE *i
     if (o.next != EOF)
         for (rest = 1; std::fgetc(in) != EOF; rest++) {
         }
-    o.consumed = static_cast<long>(input.size()) - rest;
+    o.consumed = static_cast<long>(size) - rest;
     return o;
+}
+
+// The answer as driver::visible_start() shows it.
+void print_visible_start(const char *bytes, std::size_t size, std::size_t limit)
+{
+    char code[5];
+    std::putchar('"');
+    for (std::size_t i = 0; i < size && i < limit; i++)
+        std::fputs(driver::visible_byte(static_cast<unsigned char>(bytes[i]), code), stdout);
+    std::putchar('"');
+    if (size > limit)
+        std::printf("... (%lu bytes)", static_cast<unsigned long>(size));
 }
 
 } // namespace
@@ -62,6 +73,9 @@ int main(int argc, char **argv)
     }
     long checked = 0;
     long differ = 0;
+    // Never null, even for an empty answer: fwrite is given it.
+    std::size_t room = 4096;
+    char *input = static_cast<char *>(std::malloc(room));
     for (;;) {
         char kind = 0;
         unsigned long size = 0;
@@ -74,18 +88,28 @@ int main(int argc, char **argv)
             break;
         expected.stored = stored != 0;
         expected.bits = bits;
-        std::string input(size, '\0');
-        if (size > 0 && std::fread(&input[0], 1, size, stdin) != size)
+        if (size > room) {
+            room = size;
+            std::free(input);
+            input = static_cast<char *>(std::malloc(room));
+        }
+        if (input == nullptr) {
+            std::fprintf(stderr, "no memory for an answer of %lu bytes\n", size);
+            return 2;
+        }
+        if (size > 0 && std::fread(input, 1, size, stdin) != size)
             break;
         Conversion conversion = kind == 'I' ? Conversion::integer : Conversion::real;
-        Outcome ours = outcome_of(conversion, input, scratch);
+        Outcome ours = outcome_of(conversion, input, size, scratch);
         if (!same(conversion, expected, ours)) {
             differ++;
-            std::printf("answer %ld (%s) %s\n  %s\n  %s\n", checked, kind == 'I' ? "%d" : "%lf", driver::visible_start(input, 120).c_str(),
-                        describe("expected", expected).c_str(), describe("reader  ", ours).c_str());
+            std::printf("answer %ld (%s) ", checked, kind == 'I' ? "%d" : "%lf");
+            print_visible_start(input, size, 120);
+            std::printf("\n  %s\n  %s\n", describe("expected", expected).text, describe("reader  ", ours).text);
         }
         checked++;
     }
+    std::free(input);
     std::fclose(scratch);
     std::remove(argv[1]);
     std::printf("checked %ld answers, %ld differ\n", checked, differ);

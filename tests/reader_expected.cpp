@@ -140,6 +140,6 @@ std::string differs_from_expected(Conversion conversion, const std::string &inpu
     });
     if (reader_outcome::same(conversion, expected, ours))
         return "";
-    return "input " + driver::visible_start(input) + "\n  " + reader_outcome::describe("expected", expected) + "\n  " +
-           reader_outcome::describe("reader  ", ours);
+    return "input " + driver::visible_start(input) + "\n  " + reader_outcome::describe("expected", expected).text +
+           "\n  " + reader_outcome::describe("reader  ", ours).text;
 }

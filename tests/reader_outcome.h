@@ -49,12 +49,18 @@ inline bool same(Conversion conversion, const Outcome &a, const Outcome &b)
     return a.stored == b.stored && (!a.stored || same_value) && a.consumed == b.consumed && a.next == b.next;
 }
 
-inline std::string describe(const char *who, const Outcome &o)
-{
+// How a failure message shows an outcome; in a buffer, for reader_check, which takes nothing
+// from the C++ library.
+struct Description {
     char text[160];
-    std::snprintf(text, sizeof text, "%s: %s, bits %016llx, consumed %ld, next byte %d", who,
+};
+
+inline Description describe(const char *who, const Outcome &o)
+{
+    Description d;
+    std::snprintf(d.text, sizeof d.text, "%s: %s, bits %016llx, consumed %ld, next byte %d", who,
                   o.stored ? "stored" : "failed", static_cast<unsigned long long>(o.bits), o.consumed, o.next);
-    return text;
+    return d;
 }
 
 // One record: "R 5 1 4014000000000000 3 32\n" and then the 5 bytes of the answer.

@@ -1,16 +1,34 @@
 #!/bin/sh
 # runtime_check.sh READELF DIR: fails, naming the library, where a program's NEEDED names a
 # C++ runtime library. The programs take nothing from it on Linux, so that no start loads it.
+# For the musl targets (DIALOGUE_TARGET), nothing but musl's C library.
 # DIALOGUE_PROGRAM_DIR, as for the other tests, checks another build's programs instead.
 set -eu
 readelf=$1 dir=${DIALOGUE_PROGRAM_DIR:-$2}
 if [ "${DIALOGUE_TARGET:-}" = windows ]; then
   echo "the Windows programs link their C++ runtime in: nothing to check"; exit 77
 fi
+# musl's programs need its libc.so alone, loaded by its loader, and linked statically neither
+# library nor loader: anything else fails, glibc's libc.so.6 too.
+musl_only() {
+  interpreter=$("$readelf" -lW "$dir/$1" | sed -n 's/.*Requesting program interpreter: \(.*\)\]$/\1/p')
+  case $DIALOGUE_TARGET in
+    *-static) want_interpreter= want_needed= ;;
+    *) want_interpreter=/lib/ld-musl-x86_64.so.1 want_needed=libc.so ;;
+  esac
+  echo "$1 needs:" ${2:-nothing}, "loaded by ${interpreter:-nothing}"
+  if [ "$interpreter" != "$want_interpreter" ] || [ "$2" != "$want_needed" ]; then
+    echo "$1: for $DIALOGUE_TARGET it should need ${want_needed:-nothing}, loaded by ${want_interpreter:-nothing}"
+    return 1
+  fi
+}
 status=0
 for program in parity segment area modtext; do
   dynamic=$("$readelf" -dW "$dir/$program") || { echo "$readelf cannot read $dir/$program"; exit 1; }
   needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  case ${DIALOGUE_TARGET:-} in
+    x86_64-linux-musl | x86_64-linux-musl-static) musl_only "$program" "$needed" || status=1; continue ;;
+  esac
   # Not even libc: not a dynamically linked program, or not what readelf prints.
   [ -n "$needed" ] || { echo "$program: readelf shows no NEEDED library"; exit 1; }
   for library in $needed; do

@@ -1,29 +1,13 @@
 #include "visible.h"
 
-#include <cstdio>
-
 namespace driver {
 
 std::string visible(const std::string &bytes)
 {
     std::string result = "\"";
-    for (unsigned char c : bytes) {
-        switch (c) {
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\t': result += "\\t"; break;
-        case '\\': result += "\\\\"; break;
-        case '"': result += "\\\""; break;
-        default:
-            if (c < 32 || c > 126) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\x%02x", c);
-                result += code;
-            } else {
-                result += static_cast<char>(c);
-            }
-        }
-    }
+    char code[5];
+    for (unsigned char c : bytes)
+        result += visible_byte(c, code);
     return result + "\"";
 }
 

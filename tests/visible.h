@@ -2,9 +2,31 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 namespace driver {
+
+// How visible() shows one byte: an escape such as \n or \x1b, or the byte itself, which is
+// then written into code.
+inline const char *visible_byte(unsigned char c, char (&code)[5])
+{
+    switch (c) {
+    case '\n': return "\\n";
+    case '\r': return "\\r";
+    case '\t': return "\\t";
+    case '\\': return "\\\\";
+    case '"': return "\\\"";
+    default: break;
+    }
+    if (c < 32 || c > 126) {
+        std::snprintf(code, sizeof code, "\\x%02x", c);
+    } else {
+        code[0] = static_cast<char>(c);
+        code[1] = '\0';
+    }
+    return code;
+}
 
 // The bytes with every control character, backslash, quote and byte above 126 escaped, in
 // quotes, so that a missing space or newline shows.
