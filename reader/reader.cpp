@@ -419,8 +419,12 @@ double reader::hex_value(bool negative, const char *digits, int count, bool stic
     return value;
 }
 
+// The end of the input is final: C says that a stream whose end-of-file indicator is set gives
+// end of file, but a C runtime may read on at a console after Ctrl-Z.
 bool read_integer(std::FILE *in, int *number)
 {
+    if (std::feof(in))
+        return false;
     lock_stream(in);
     bool read = read_integer_unlocked(in, number);
     unlock_stream(in);
@@ -429,6 +433,8 @@ bool read_integer(std::FILE *in, int *number)
 
 bool read_real(std::FILE *in, double *number)
 {
+    if (std::feof(in))
+        return false;
     lock_stream(in);
     bool read = read_real_unlocked(in, number);
     unlock_stream(in);
