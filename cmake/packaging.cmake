@@ -53,6 +53,8 @@ if(WIN32)
   add_custom_target(windows_texts ALL DEPENDS ${texts})
   install(FILES ${texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
+  # SHA256SUMS beside the zip, made with it.
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake)
 else()
   install(TARGETS parity segment area modtext RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 

@@ -289,8 +289,12 @@ bool read_real_unlocked(std::FILE *in, double *number)
 
 } // namespace
 
+// The end of the input is final: C says that a stream whose end-of-file indicator is set gives
+// end of file, but a C runtime may read on at a console after Ctrl-Z.
 bool read_integer(std::FILE *in, int *number)
 {
+    if (std::feof(in))
+        return false;
     lock_stream(in);
     bool read = read_integer_unlocked(in, number);
     unlock_stream(in);
@@ -299,6 +303,8 @@ bool read_integer(std::FILE *in, int *number)
 
 bool read_real(std::FILE *in, double *number)
 {
+    if (std::feof(in))
+        return false;
     lock_stream(in);
     bool read = read_real_unlocked(in, number);
     unlock_stream(in);

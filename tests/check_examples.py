@@ -15,11 +15,19 @@ An example is a command line and the lines that follow it up to the next prompt:
 A command that is a program's bare name is a console session: what is typed is found by
 running the program with the answers found so far and then end of input, and taking the rest
 of the line where its output and the example part; each answer must change what the program
-does. "type FILE" or "cat FILE" shows a file: the file is made from the lines shown (with
-CR LF on Windows, as Notepad writes it, and in UTF-8) before the examples after it run.
-Lines beginning with "PS> " are PowerShell forms, listed and not run. On Windows an output line
+does. Every other command runs with a standard input of its own, a file holding a line that
+no example reads: a command that reads any of it fails, whatever its output. "type FILE" or
+"cat FILE" shows a file: the file is made from the lines shown (with CR LF on Windows, as
+Notepad writes it, and in UTF-8) before the examples after it run. On Windows an output line
 too long for the 79 columns of the text is shown folded after its last space that fits, and
 compared so.
+
+Lines beginning with "PS> " are PowerShell forms, not run here, and checked for what can be:
+each is whole on its line (it does not end in "|" or "`", which would carry it on to the
+next, and uses no "<", which PowerShell lacks), and every file name in it is one the page
+shows with "type FILE", one that an example of the page writes (after ">" or ">>", or with
+Out-File or Set-Content), a program's .exe, or the zip (the folder's name and .zip) or the
+SHA256SUMS beside it.
 
 A Linux manual page is read as rendered, and rendering drops the spaces at the end of a line:
 there the output is compared without them. The Windows pages keep them (their build puts them
@@ -33,6 +41,10 @@ import sys
 import tempfile
 
 PROGRAMS = ("parity", "segment", "area", "modtext")
+# The standard input of every example that is not a console session: no example may read it.
+# A number first, so that each program that reads it consumes some of it, and its offset moves
+# even where the C library gives back at exit what it read ahead.
+OUTER_INPUT = "7 outer input that no example reads"
 # What a Windows text must not say: manual sections, the C library's names, the shell's prompt.
 LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod|stdio|Ctrl-D|^\s*\$ |"
                         r"\bprintf '|%d|%lf|\bdouble\b(?!-)|C runtime|^(?:NAME|SYNOPSIS|DESCRIPTION|SEE ALSO)\s*$")
@@ -105,22 +117,29 @@ class Runner:
                     shutil.copy(os.path.join(where, name), self.folder)
 
     def run(self, command, typed=None):
-        data = None
-        if typed is not None:
-            end = "\r\n" if self.system == "windows" else "\n"
-            data = "".join(line + end for line in typed).encode("latin-1")
+        """The command's output. With typed, its standard input is those lines; without, the
+        outer input, of which self.outer_read tells how many bytes the command read."""
+        end = "\r\n" if self.system == "windows" else "\n"
         if self.system == "linux":
             environment = dict(os.environ, PATH=os.path.abspath(self.where) + os.pathsep + os.environ["PATH"],
                                LC_ALL="C")
-            result = subprocess.run(["sh", "-c", command], cwd=self.folder, env=environment, input=data,
-                                    stdin=None if data is not None else subprocess.DEVNULL,
-                                    capture_output=True, timeout=60)
-            out = result.stdout
+            launch, limit = ["sh", "-c", command], 60
         else:
-            result = subprocess.run(["wine", "cmd", "/c", command], cwd=self.folder, input=data,
-                                    stdin=None if data is not None else subprocess.DEVNULL,
-                                    capture_output=True, timeout=120)
-            out = result.stdout
+            environment = None
+            launch, limit = ["wine", "cmd", "/c", command], 120
+        # A file, so that its offset, shared with every process started on it, shows any read.
+        with tempfile.TemporaryFile() as outer:
+            if typed is not None:
+                source = {"input": "".join(line + end for line in typed).encode("latin-1")}
+            else:
+                outer.write((OUTER_INPUT + end).encode())
+                outer.seek(0)
+                source = {"stdin": outer}
+            result = subprocess.run(launch, cwd=self.folder, env=environment, capture_output=True, timeout=limit,
+                                    **source)
+            self.outer_read = os.lseek(outer.fileno(), 0, os.SEEK_CUR) if typed is None else 0
+        out = result.stdout
+        if self.system == "windows":
             if b"\n" in out.replace(b"\r\n", b""):
                 raise SystemExit(f"`{command}` wrote a newline that is not CR LF")
             out = out.replace(b"\r\n", b"\n")
@@ -185,6 +204,36 @@ def show(text):
     return text.replace("\n", "\\n")
 
 
+def file_names(command):
+    """(read, written): the file names in a command outside its quotes, the second those it
+    writes (after ">" or ">>", or given to Out-File or Set-Content)."""
+    words = re.findall(r"[^\s|;()]+", re.sub(r"\"[^\"]*\"|'[^']*'", " ", command))
+    read, written = [], []
+    writes = False
+    for word in words:
+        if word in (">", ">>") or word.lower() in ("out-file", "set-content"):
+            writes = True
+            continue
+        redirected = re.match(r"^\d?>>?", word)
+        name = word[redirected.end():] if redirected else re.sub(r"^\.\\", "", word)
+        if re.match(r"^[\w-]*[A-Za-z][\w-]*\.[\w.-]*$", name):
+            (written if writes or redirected else read).append(name)
+            writes = False  # until then, the cmdlet's options and their values
+    return read, written
+
+
+def power_shell_faults(form, shown):
+    """What keeps a PowerShell form from being copied and run as it stands."""
+    faults = []
+    bare = re.sub(r"\"[^\"]*\"|'[^']*'", "", form)
+    if form.rstrip().endswith(("|", "`")) or bare.count('"') or bare.count("'"):
+        faults.append("it goes on to the next line")
+    if "<" in bare:
+        faults.append('PowerShell has no "<"')
+    faults += [f"{name} is no file that the page shows" for name in file_names(form)[0] if name not in shown]
+    return faults
+
+
 def main():
     system, where, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     if system not in ("linux", "windows") or not files:
@@ -216,10 +265,27 @@ def main():
                     if len(line) > 79:
                         print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
                         failures += 1
-                for power_shell in re.findall(r"^\s*PS> (.*)$", text, re.M):
-                    print(f"not run {name}: PowerShell `{power_shell}`")
             normal = without_trailing_blanks if path.endswith(".1") else (lambda text: text)
             found = examples(text, system)
+            if system == "windows":
+                forms = [(number, line.split("PS> ", 1)[1]) for number, line in enumerate(text.split("\n"), 1)
+                         if line.lstrip().startswith("PS> ")]
+                # The files a user of the page has: the programs, the zip and its checksums, and
+                # those the page shows or makes.
+                shown = {program + ".exe" for program in PROGRAMS}
+                shown |= {os.path.basename(os.path.abspath(where)) + ".zip", "SHA256SUMS"}
+                for command, _, _, _ in found:
+                    shown_file = re.match(r"^(?:type|cat) (\S+)$", command)
+                    shown |= {shown_file.group(1)} if shown_file else set(file_names(command)[1])
+                for _, form in forms:
+                    shown |= set(file_names(form)[1])
+                for number, form in forms:
+                    faults = power_shell_faults(form, shown)
+                    if faults:
+                        print(f"FAIL {name}:{number}: PowerShell `{form}`: {'; '.join(faults)}")
+                        failures += 1
+                    else:
+                        print(f"ok   {name}:{number}: PowerShell `{form}`, not run")
             if not found:
                 print(f"FAIL {name}: no example found")
                 failures += 1
@@ -243,7 +309,11 @@ def main():
                 out = normal(runner.run(command))
                 if system == "windows":
                     out = fold(out, 79 - indent)
-                if out != expected:
+                if runner.outer_read:
+                    print(f"FAIL {where_shown}: `{command}` read {runner.outer_read} bytes of the standard input it "
+                          f"was started with, which the example does not give it; it gives\n  {show(out)}")
+                    failures += 1
+                elif out != expected:
                     print(f"FAIL {where_shown}: `{command}` gives\n  {show(out)}\n  where the example shows\n"
                           f"  {show(expected)}")
                     failures += 1

@@ -1,7 +1,9 @@
 // The programs at a real console: a pseudo-terminal that echoes what is typed and ends each
-// line with "\r\n". Each answer is typed only once its prompt is on the screen.
+// line with "\r\n". Each answer is typed only once its prompt is on the screen, and ended
+// with the Enter key's "\r". Under Wine the console is Wine's own, drawn on the terminal.
 #include "driver.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -23,27 +25,27 @@ const char eof_key[] = "\x04"; // Ctrl-D at the start of a line: end of input
 
 const Session sessions[] = {
     {"parity", "parity",
-     {{"enter the first number  : ", "4\n"}, {"enter the second number  : ", "-7\n"}, {"enter the third number  : ", "10\n"}},
+     {{"enter the first number  : ", "4\r"}, {"enter the second number  : ", "-7\r"}, {"enter the third number  : ", "10\r"}},
      "enter the first number  : 4\r\nenter the second number  : -7\r\nenter the third number  : 10\r\n"
      "You have entered a mixture of odd and even numbers"},
     {"segment", "segment",
-     {{"enter x1: ", "1\n"}, {"enter x2: ", "4\n"}, {"enter y1: ", "2\n"}, {"enter y2: ", "6\n"}},
+     {{"enter x1: ", "1\r"}, {"enter x2: ", "4\r"}, {"enter y1: ", "2\r"}, {"enter y2: ", "6\r"}},
      "enter x1: 1\r\nenter x2: 4\r\nenter y1: 2\r\nenter y2: 6\r\nthe slope is 1.333333 \r\n"
      "the mid-point of x is:2.500000 \r\nthe mid-point of y is: 4.000000\r\nthe distane of the line is :5.000000"},
     {"area", "area",
-     {{"Enter an English alphabet\r\n", "T\n"}, {"enter the base: ", "5\n"}, {"enter the hight: ", "3\n"}},
+     {{"Enter an English alphabet\r\n", "T\r"}, {"enter the base: ", "5\r"}, {"enter the hight: ", "3\r"}},
      "Enter an English alphabet\r\nT\r\nenter the base: 5\r\nenter the hight: 3\r\nthe area is 7.500000"},
-    {"modtext", "modtext", {{"Enter text >", "Hello, World 42\n"}},
+    {"modtext", "modtext", {{"Enter text >", "Hello, World 42\r"}},
      "Enter text >Hello, World 42\r\n\r\nThe modified text is \r\nhELLO##wORLD#53\r\n"},
     // End of input typed in the middle of the dialogue: every read still to come fails at once.
-    {"parity_end_of_input_at_second", "parity", {{"enter the first number  : ", "3\n"}, {"enter the second number  : ", eof_key}},
+    {"parity_end_of_input_at_second", "parity", {{"enter the first number  : ", "3\r"}, {"enter the second number  : ", eof_key}},
      "enter the first number  : 3\r\nenter the second number  : enter the third number  : "
      "You have entered a mixture of odd and even numbers"},
-    {"segment_end_of_input_at_x2", "segment", {{"enter x1: ", "1\n"}, {"enter x2: ", eof_key}},
+    {"segment_end_of_input_at_x2", "segment", {{"enter x1: ", "1\r"}, {"enter x2: ", eof_key}},
      "enter x1: 1\r\nenter x2: enter y1: enter y2: the slope is 0.000000 \r\nthe mid-point of x is:0.500000 \r\n"
      "the mid-point of y is: 0.000000\r\nthe distane of the line is :1.000000"},
     {"area_end_of_input_at_width", "area",
-     {{"Enter an English alphabet\r\n", "R\n"}, {"enter the length  : ", "3\n"}, {"enter the width  : ", eof_key}},
+     {{"Enter an English alphabet\r\n", "R\r"}, {"enter the length  : ", "3\r"}, {"enter the width  : ", eof_key}},
      "Enter an English alphabet\r\nR\r\nenter the length  : 3\r\nenter the width  : the area is 0.000000"},
     {"area_end_of_input_at_letter", "area", {{"Enter an English alphabet\r\n", eof_key}},
      "Enter an English alphabet\r\nerror"},
@@ -63,10 +65,19 @@ class AtConsole : public testing::TestWithParam<Session> {};
 
 TEST_P(AtConsole, ScreenShowsTheDialogue)
 {
-    if (driver::target_is_windows())
-        GTEST_SKIP() << "not tested on Windows: Wine's console draws the screen with escape sequences of its own, so "
-                        "what a user sees at a Windows console cannot be read from the pseudo-terminal";
     const Session &session = GetParam();
+    bool ends_input = false;
+    for (const Step &step : session.steps)
+        ends_input |= step.keys.find(eof_key) != std::string::npos;
+    if (ends_input && driver::target_is_windows())
+        GTEST_SKIP() << "not run under Wine: its console's line editor drops Ctrl-Z, so no end of input can be typed "
+                        "there (segment given 1, then Ctrl-Z and Enter, reads an empty line and waits on at enter x2:)";
+    const char *wine_console = std::getenv("DIALOGUE_WINE_CONSOLE");
+    if (driver::target_is_windows() && (wine_console == nullptr || *wine_console == '\0'))
+        GTEST_SKIP() << "not run under Wine unless DIALOGUE_WINE_CONSOLE=1: run alone the sessions passed 116 times of "
+                        "116, but run after the windows tests and the rest of the windows-i686 ones under one "
+                        "wineserver, 3 times of 4 every 32-bit session lost what was typed (its prompt drawn, nothing "
+                        "echoed or read in 10 s)";
     driver::Console console(session.program);
     for (const Step &step : session.steps) {
         ASSERT_EQ("", console.wait_for(step.prompt));

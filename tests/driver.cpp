@@ -1,5 +1,6 @@
 #include "driver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 namespace driver {
@@ -636,6 +638,74 @@ testing::AssertionResult converses(const std::string &program, const std::vector
     return talk.ends_cleanly();
 }
 
+std::string drawn(const std::string &terminal_output)
+{
+    std::vector<std::string> rows(1);
+    std::vector<std::size_t> extents(1, 0);
+    std::size_t row = 0;
+    std::size_t column = 0;
+    auto reach = [&] {
+        if (rows.size() <= row) {
+            rows.resize(row + 1);
+            extents.resize(row + 1, 0);
+        }
+        extents[row] = std::max(extents[row], column);
+    };
+    const std::string &out = terminal_output;
+    for (std::size_t i = 0; i < out.size(); i++) {
+        char c = out[i];
+        if (c == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < out.size() && !(out[end] >= '@' && out[end] <= '~'))
+                end++;
+            if (end == out.size())
+                break; // the rest of the sequence has not arrived yet
+            std::string parameters = out.substr(i + 2, end - i - 2);
+            std::size_t n = parameters.empty() || parameters[0] == '?' ? 1 : std::strtoul(parameters.c_str(), nullptr, 10);
+            switch (out[end]) {
+            case 'C': // cursor forward
+                column += n;
+                break;
+            case 'D': // cursor back
+                column -= std::min(column, n);
+                break;
+            case 'K': // erase to the end of the row
+                if (rows[row].size() > column)
+                    rows[row].resize(column);
+                break;
+            case 'h': // the cursor shown or hidden
+            case 'l':
+                if (parameters == "?25")
+                    break;
+                [[fallthrough]];
+            default:
+                rows[row].replace(std::min(column, rows[row].size()), 0, "<ESC" + out.substr(i + 1, end - i) + ">");
+                column = rows[row].size();
+                break;
+            }
+            reach();
+            i = end;
+        } else if (c == '\r') {
+            column = 0;
+        } else if (c == '\n') {
+            row++;
+            reach();
+        } else {
+            if (rows[row].size() <= column)
+                rows[row].resize(column + 1, ' ');
+            rows[row][column++] = c;
+            reach();
+        }
+    }
+    std::string screen;
+    for (std::size_t r = 0; r <= row; r++) {
+        std::string text = rows[r];
+        text.resize(extents[r], ' ');
+        screen += r < row ? text + "\r\n" : text;
+    }
+    return screen;
+}
+
 Console::Console(const std::string &program)
 {
     master_ = posix_openpt(O_RDWR | O_NOCTTY);
@@ -650,6 +720,13 @@ Console::Console(const std::string &program)
         if (slave < 0)
             _exit(127);
         ioctl(slave, TIOCSCTTY, 0);
+        // Wine's console echoes and edits the line itself, once the program reads: keys typed
+        // before that must not be echoed, nor Enter's "\r" made "\n", by the terminal.
+        termios raw;
+        if (target_is_windows() && tcgetattr(slave, &raw) == 0) {
+            cfmakeraw(&raw);
+            tcsetattr(slave, TCSANOW, &raw);
+        }
         dup2(slave, 0);
         dup2(slave, 1);
         dup2(slave, 2);
@@ -675,19 +752,25 @@ bool Console::pump(Clock::time_point deadline)
     pollfd fd = {master_, POLLIN, 0};
     if (poll(&fd, 1, remaining_ms(deadline)) <= 0)
         return false;
-    drain(master_, screen_);
+    drain(master_, output_);
     return true;
+}
+
+std::string Console::screen() const
+{
+    return target_is_windows() ? drawn(output_) : output_;
 }
 
 std::string Console::wait_for(const std::string &text, std::chrono::milliseconds limit)
 {
     const Clock::time_point deadline = Clock::now() + limit;
     auto ends_with_text = [&] {
-        return screen_.size() >= text.size() && screen_.compare(screen_.size() - text.size(), text.size(), text) == 0;
+        std::string shown = screen();
+        return shown.size() >= text.size() && shown.compare(shown.size() - text.size(), text.size(), text) == 0;
     };
     while (!ends_with_text()) {
         if (!pump(deadline) && (Clock::now() >= deadline || master_ < 0))
-            return "waited for " + visible(text) + " but the screen is " + visible(screen_);
+            return "waited for " + visible(text) + " but the screen is " + visible(screen());
     }
     return "";
 }

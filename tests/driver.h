@@ -135,8 +135,14 @@ struct Exchange {
 // program ends cleanly.
 testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges);
 
+// What the escape sequences that Wine's console writes to a terminal draw: the rows, each up
+// to the furthest column the cursor reached on it, ended by "\r\n", the last one the cursor's.
+// A sequence it does not know is shown as <ESC...>, so that a comparison shows it.
+std::string drawn(const std::string &terminal_output);
+
 // Output that arrives on a pseudo-terminal, as a console shows it: the program's text with
-// the terminal's echo of what was typed and its "\r\n" line endings.
+// the terminal's echo of what was typed and its "\r\n" line endings. Under Wine, whose console
+// draws the screen with escape sequences, the text they draw (drawn()).
 class Console {
 public:
     explicit Console(const std::string &program);
@@ -149,13 +155,13 @@ public:
     void type(const std::string &keys);
     // Waits for the program to end and returns its exit status (-1 if it did not exit).
     int finish(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-    const std::string &screen() const { return screen_; }
+    std::string screen() const;
 
 private:
     bool pump(std::chrono::steady_clock::time_point deadline);
     int pid_ = -1;
     int master_ = -1;
-    std::string screen_;
+    std::string output_; // as it came from the terminal
 };
 
 } // namespace driver

@@ -1,13 +1,17 @@
 // Runs on the target, natively or under qemu-user or Wine: reads records of answers with the
 // outcomes that the host expects (reader_outcome.h) on standard input, reads each answer with
 // our readers from a file of its own, and writes one line for each outcome that differs.
-// Ends with "checked N answers, M differ" and status 1 if any differ. Like the programs, it
-// takes nothing from the C++ library, so that it runs wherever they do (musl, say).
+// Ends with "checked N answers, M differ" and status 1 if any differ. With --append-after-end,
+// each answer's file, once read to its end, is also given one more answer through another
+// handle, which the readers must leave unread (after_the_end). Like the programs, it takes
+// nothing from the C++ library, so that it runs wherever they do (musl, say).
 #include "reader_outcome.h"
 #include "visible.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #if defined(_WIN32)
 #include <fcntl.h>
@@ -55,20 +59,51 @@ void print_visible_start(const char *bytes, std::size_t size, std::size_t limit)
         std::printf("... (%lu bytes)", static_cast<unsigned long>(size));
 }
 
+// With the file read to its end, appends "8\n" to it through another handle: each of the next
+// two reads must fail and leave the position where it was. Asking the position is what makes
+// Wine's msvcrt read on past the end, so there the second read is the one that tells. Once the
+// end-of-file indicator is cleared, the answer must be there to read: a reader that read on
+// would have found it. Returns what went wrong, or null.
+const char *after_the_end(Conversion conversion, std::FILE *in, const char *path, long size)
+{
+    std::FILE *more = std::fopen(path, "ab");
+    if (more == nullptr || std::fputs("8\n", more) == EOF || std::fclose(more) != 0) {
+        std::fprintf(stderr, "cannot append to the scratch file\n");
+        std::exit(2);
+    }
+    std::uint64_t bits = 0;
+    for (int read = 0; read < 2; read++) {
+        if (read_by_ours(conversion, in, bits))
+            return "read the answer appended after the end";
+        if (std::ftell(in) != size)
+            return "consumed some of what was appended after the end";
+    }
+    std::clearerr(in);
+    std::uint64_t eight = 8;
+    const double eight_real = 8.0;
+    if (conversion == Conversion::real)
+        std::memcpy(&eight, &eight_real, sizeof eight);
+    if (!read_by_ours(conversion, in, bits) || bits != eight)
+        return "the answer appended was not there to read once the end-of-file indicator was cleared";
+    return nullptr;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: reader_check SCRATCH-FILE < RECORDS\n");
+    const bool append_after_end = argc == 3 && std::strcmp(argv[1], "--append-after-end") == 0;
+    if (argc != 2 && !append_after_end) {
+        std::fprintf(stderr, "usage: reader_check [--append-after-end] SCRATCH-FILE < RECORDS\n");
         return 2;
     }
+    const char *path = argv[argc - 1];
 #if defined(_WIN32)
     _setmode(_fileno(stdin), _O_BINARY);
 #endif
-    std::FILE *scratch = std::fopen(argv[1], "w+b");
+    std::FILE *scratch = std::fopen(path, "w+b");
     if (scratch == nullptr) {
-        std::fprintf(stderr, "cannot open %s\n", argv[1]);
+        std::fprintf(stderr, "cannot open %s\n", path);
         return 2;
     }
     long checked = 0;
@@ -101,17 +136,25 @@ int main(int argc, char **argv)
             break;
         Conversion conversion = kind == 'I' ? Conversion::integer : Conversion::real;
         Outcome ours = outcome_of(conversion, input, size, scratch);
+        const char *format = kind == 'I' ? "%d" : "%lf";
         if (!same(conversion, expected, ours)) {
             differ++;
-            std::printf("answer %ld (%s) ", checked, kind == 'I' ? "%d" : "%lf");
+            std::printf("answer %ld (%s) ", checked, format);
             print_visible_start(input, size, 120);
             std::printf("\n  %s\n  %s\n", describe("expected", expected).text, describe("reader  ", ours).text);
+        } else if (append_after_end) {
+            if (const char *wrong = after_the_end(conversion, scratch, path, static_cast<long>(size))) {
+                differ++;
+                std::printf("answer %ld (%s) ", checked, format);
+                print_visible_start(input, size, 120);
+                std::printf("\n  %s\n", wrong);
+            }
         }
         checked++;
     }
     std::free(input);
     std::fclose(scratch);
-    std::remove(argv[1]);
+    std::remove(path);
     std::printf("checked %ld answers, %ld differ\n", checked, differ);
     return differ == 0 ? 0 : 1;
 }

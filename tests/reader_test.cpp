@@ -61,9 +61,9 @@ const std::vector<std::string> &reader_checks()
 }
 
 // Hands every input to each reader_check as a "%lf" and as a "%d" answer; label(i) names
-// input i in a failure message.
+// input i in a failure message, and mode is reader_check's option, if any.
 template <typename Label>
-testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs, Label label)
+testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs, Label label, const char *mode = nullptr)
 {
     using reader_outcome::Conversion;
     if (reader_checks().empty())
@@ -78,7 +78,9 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
         return testing::AssertionFailure() << "cannot make a scratch file";
     close(fd);
     driver::Options options;
-    options.arguments = {scratch};
+    if (mode != nullptr)
+        options.arguments.push_back(mode);
+    options.arguments.push_back(scratch);
     options.limit = std::chrono::minutes(5);
     const std::string all_agree = "checked " + std::to_string(2 * inputs.size()) + " answers, 0 differ";
     testing::AssertionResult failure = testing::AssertionFailure();
@@ -99,14 +101,25 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
     return failed ? failure : testing::AssertionSuccess();
 }
 
-testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs)
+testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs, const char *mode = nullptr)
 {
-    return read_as_expected(inputs, [&](std::size_t i) { return driver::visible_start(inputs[i]); });
+    return read_as_expected(inputs, [&](std::size_t i) { return driver::visible_start(inputs[i]); }, mode);
 }
 
 TEST(ReaderOnTarget, TrickyAnswers)
 {
     EXPECT_TRUE(read_as_expected(std::vector<std::string>(std::begin(tricky), std::end(tricky))));
+}
+
+// Each answer's file read to its end, then another answer appended through another handle:
+// both readers must leave it unread, however often they are asked. glibc keeps a stream at its
+// end once its end-of-file indicator is set, so natively this passes whatever the readers do;
+// Wine's msvcrt reads on once the position has been asked for, so readers that left the end to
+// it fail there. It is there above all for the C runtimes that cannot be run here, such as
+// Microsoft's at a real console, which may read on after Ctrl-Z.
+TEST(ReaderOnTarget, EndOfInputIsFinal)
+{
+    EXPECT_TRUE(read_as_expected({"", " \n", "7", "-2.5", "1e", "0x1p-2", "nan", "12x"}, "--append-after-end"));
 }
 
 // Mantissas far longer than the digits the reader keeps, and exponents far beyond the range.

@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""The example checker's own checks: an example that reads the standard input it was started
+with is caught, whatever it prints, and so is a PowerShell form that cannot be copied as it
+stands. Run by CTest: check_examples_test.py PROGRAM_DIR SCRATCH_DIR."""
+import os
+import shutil
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import check_examples  # noqa: E402
+
+
+def main():
+    os.makedirs(sys.argv[2], exist_ok=True)
+    tempfile.tempdir = sys.argv[2]
+    runner = check_examples.Runner("linux", sys.argv[1])
+    faults = []
+    # (command, whether it reads the outer input); a bare name reads it as a session would.
+    for command, reads in (("printf 'a\\n' | modtext", False), ("printf 'a\\n' | modtext; modtext", True),
+                           ("parity", True), ("segment", True), ("area", True), ("modtext", True),
+                           ("echo R 3 4 | area", False)):
+        runner.run(command)
+        if bool(runner.outer_read) != reads:
+            faults.append(f"`{command}` read {runner.outer_read} bytes of the outer input")
+    shown = {"numbers.txt", "parity.exe", "area.exe", "segment.exe"}
+    for form, fault in (("Get-Content numbers.txt | .\\parity.exe", None),
+                        ('"1 2" | Out-File -Encoding ascii two.txt; Get-Content two.txt | .\\area.exe', None),
+                        ("Get-Content numbers.txt |", "next line"), ("Get-Content numbers.txt | `", "next line"),
+                        ('"1 2 3 | .\\parity.exe', "next line"), (".\\parity.exe < numbers.txt", 'no "<"'),
+                        ("Get-Content numbers.txt | .\\parity.exe.", "parity.exe. is no file"),
+                        ("Get-Content answers.txt | .\\area.exe", "answers.txt is no file")):
+        found = check_examples.power_shell_faults(form, shown | set(check_examples.file_names(form)[1]))
+        if (fault is None and found) or (fault is not None and not any(fault in f for f in found)):
+            faults.append(f"PowerShell `{form}`: {found or 'no fault'} where {fault or 'none'} was expected")
+    shutil.rmtree(runner.folder)
+    for fault in faults:
+        print(fault)
+    print(f"the example checker: {len(faults)} of its checks went wrong")
+    sys.exit(1 if faults else 0)
+
+
+if __name__ == "__main__":
+    main()
