@@ -18,10 +18,11 @@ if(WIN32)
   endif()
   set(zip_folder console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
   set(CPACK_PACKAGE_FILE_NAME ${zip_folder})
-  # The zip holds the programs at its top, beside a README for Windows users, the licence
-  # and the manual pages rendered as plain text for Windows, all as Windows text.
+  # The zip holds the programs at its top, beside a README for Windows users, the licence,
+  # the notices of the MinGW-w64 runtime parts linked into the programs and the manual pages
+  # rendered as plain text for Windows, all as Windows text.
   install(TARGETS parity segment area modtext RUNTIME DESTINATION .)
-  set(texts ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt)
+  set(texts ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/NOTICES.txt)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/README.txt
                      COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/packaging/README-windows.txt
                              -DOUTPUT=${CMAKE_BINARY_DIR}/README.txt -DCONFIGURE=ON
@@ -32,6 +33,10 @@ if(WIN32)
                      COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/LICENSE
                              -DOUTPUT=${CMAKE_BINARY_DIR}/LICENSE.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
                      DEPENDS LICENSE cmake/crlf.cmake VERBATIM)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/NOTICES.txt
+                     COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/packaging/NOTICES-windows.txt
+                             -DOUTPUT=${CMAKE_BINARY_DIR}/NOTICES.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
+                     DEPENDS packaging/NOTICES-windows.txt cmake/crlf.cmake VERBATIM)
   # Rendered where the cross build runs: mandoc's plain text, without its overstrikes and tabs,
   # of each page with the register windows set, which selects the text written for Windows,
   # indented by 3 columns instead of a manual page's 7.
