@@ -255,6 +255,16 @@ std::string program_dir()
     return env_or("DIALOGUE_PROGRAM_DIR", PROGRAM_DIR);
 }
 
+std::string scratch_file(const char *prefix)
+{
+    std::string name = std::string(SCRATCH_DIR) + "/" + prefix + "-XXXXXX";
+    int fd = mkstemp(&name[0]);
+    if (fd < 0)
+        std::abort();
+    close(fd);
+    return name;
+}
+
 std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments)
 {
     std::vector<std::string> command = words(launcher());
@@ -341,13 +351,13 @@ Result run_once(const std::string &program, const std::string &input, const Opti
         std::abort();
     int in_file = -1; // shares its offset with the child's standard input
     if (options.in == Stream::file) {
-        char name[] = "/tmp/dialogue-input-XXXXXX";
-        int fd = mkstemp(name);
+        const std::string name = scratch_file("dialogue-input");
+        int fd = open(name.c_str(), O_WRONLY);
         if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
             std::abort();
         close(fd);
-        in_file = open(name, O_RDONLY);
-        unlink(name);
+        in_file = open(name.c_str(), O_RDONLY);
+        unlink(name.c_str());
         if (in_file < 0)
             std::abort();
     }

@@ -58,6 +58,9 @@ struct Options {
 std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments = {});
 // The folder of the programs under test: DIALOGUE_PROGRAM_DIR, or this build's.
 std::string program_dir();
+// A new empty file in the test build's folder, named from prefix, for a test to remove: the
+// tests write nowhere else.
+std::string scratch_file(const char *prefix);
 bool target_is_windows();
 
 // How the target's printf spells the not-a-number that 0/0 gives. This is the one place where

@@ -3,8 +3,13 @@
 # nothing else came, at most three times, counting each time. A stand-in launcher plays Wine.
 set -u
 tests=$1
-# The driver splits its launcher's command at spaces: the stand-in lives where no space is.
-work=$(mktemp -d) || exit 1
+# The driver splits its launcher's command at spaces, so the stand-in cannot live in a build
+# folder whose path has one; the tests write nowhere else.
+parent=$(dirname "$tests")
+case $parent in
+  *' '*) echo "the build folder's path has a space, where the stand-in launcher cannot live"; exit 77 ;;
+esac
+work=$(mktemp -d "$parent/launcher-retry-XXXXXX") || exit 1
 trap 'rm -rf "$work"' EXIT
 wine_failure='Application could not be started, or no application associated with the specified file.\nShellExecuteEx failed: Internal error.\r\n\n'
 only="Cases/ParityTable.GivesExactOutput/*:ParityConversation.*"

@@ -72,11 +72,7 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
     for (const std::string &input : inputs)
         for (Conversion conversion : {Conversion::real, Conversion::integer})
             records += reader_outcome::record(conversion, input, expected_outcome(conversion, input));
-    char scratch[] = "/tmp/reader-check-XXXXXX";
-    int fd = mkstemp(scratch);
-    if (fd < 0)
-        return testing::AssertionFailure() << "cannot make a scratch file";
-    close(fd);
+    const std::string scratch = driver::scratch_file("reader-check");
     driver::Options options;
     if (mode != nullptr)
         options.arguments.push_back(mode);
@@ -97,7 +93,7 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
         failure << "exited " << r.exited << ", status " << r.status << ", standard error "
                 << driver::visible(r.err.substr(0, 2000)) << "\n" << r.out.substr(0, 6000) << "\n";
     }
-    unlink(scratch);
+    unlink(scratch.c_str());
     return failed ? failure : testing::AssertionSuccess();
 }
 
