@@ -6,7 +6,7 @@
 set -eu
 readelf=$1 dir=${DIALOGUE_PROGRAM_DIR:-$2}
 if [ "${DIALOGUE_TARGET:-}" = windows ]; then
-  echo "the Windows programs link their C++ runtime in: nothing to check"; exit 77
+  echo "the Windows programs are linked statically, with no NEEDED to read: nothing to check"; exit 77
 fi
 # musl's programs need its libc.so alone, loaded by its loader, and linked statically neither
 # library nor loader: anything else fails, glibc's libc.so.6 too.
