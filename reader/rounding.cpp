@@ -127,6 +127,8 @@ void multiply_by_power_of_five(Big &b, int power)
         multiply_add(b, five_to_13, 0);
         power -= 13;
     }
+    if (power == 0)
+        return;
     std::uint32_t rest = 1;
     for (; power > 0; power--)
         rest *= 5;
