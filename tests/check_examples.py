@@ -200,6 +200,12 @@ def fold(text, width):
     return "\n".join(lines)
 
 
+def shown_file(command):
+    """The file that a "type FILE" or "cat FILE" example shows, or None."""
+    match = re.match(r"^(?:type|cat) (\S+)$", command)
+    return match.group(1) if match else None
+
+
 def show(text):
     return text.replace("\n", "\\n")
 
@@ -275,8 +281,8 @@ def main():
                 shown = {program + ".exe" for program in PROGRAMS}
                 shown |= {os.path.basename(os.path.abspath(where)) + ".zip", "SHA256SUMS"}
                 for command, _, _, _ in found:
-                    shown_file = re.match(r"^(?:type|cat) (\S+)$", command)
-                    shown |= {shown_file.group(1)} if shown_file else set(file_names(command)[1])
+                    made = shown_file(command)
+                    shown |= {made} if made else set(file_names(command)[1])
                 for _, form in forms:
                     shown |= set(file_names(form)[1])
                 for number, form in forms:
@@ -292,9 +298,9 @@ def main():
             for command, expected, line, indent in found:
                 checked += 1
                 where_shown = f"{name}:{line}"
-                shown_file = re.match(r"^(?:type|cat) (\S+)$", command)
-                if shown_file and not os.path.exists(os.path.join(runner.folder, shown_file.group(1))):
-                    runner.make_file(shown_file.group(1), expected)
+                made = shown_file(command)
+                if made and not os.path.exists(os.path.join(runner.folder, made)):
+                    runner.make_file(made, expected)
                 bare = program_name.match(command)
                 if bare:
                     typed = session(runner, command, expected, normal)
