@@ -43,31 +43,12 @@ const std::string tricky[] = {
     "-2147483649", "2147483648", "-2147483648", "4294967297", "9223372036854775808", "12x", "0x5", "+-5",
 };
 
-// The reader checks of the build under test, as the build lists them in reader_checks.txt.
-const std::vector<std::string> &reader_checks()
-{
-    static const std::vector<std::string> checks = [] {
-        std::string path = driver::program_dir() + "/reader_checks.txt";
-        std::vector<std::string> found;
-        if (std::FILE *file = std::fopen(path.c_str(), "r")) {
-            char program[64];
-            while (std::fscanf(file, "%63s", program) == 1)
-                found.push_back(program);
-            std::fclose(file);
-        }
-        return found;
-    }();
-    return checks;
-}
-
-// Hands every input to each reader_check as a "%lf" and as a "%d" answer; label(i) names
-// input i in a failure message, and mode is reader_check's option, if any.
+// Hands every input to the build's reader_check as a "%lf" and as a "%d" answer; label(i)
+// names input i in a failure message, and mode is reader_check's option, if any.
 template <typename Label>
 testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs, Label label, const char *mode = nullptr)
 {
     using reader_outcome::Conversion;
-    if (reader_checks().empty())
-        return testing::AssertionFailure() << "no reader_checks.txt, or an empty one, in the build under test";
     std::string records;
     for (const std::string &input : inputs)
         for (Conversion conversion : {Conversion::real, Conversion::integer})
@@ -79,22 +60,16 @@ testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs
     options.arguments.push_back(scratch);
     options.limit = std::chrono::minutes(5);
     const std::string all_agree = "checked " + std::to_string(2 * inputs.size()) + " answers, 0 differ";
-    testing::AssertionResult failure = testing::AssertionFailure();
-    bool failed = false;
-    for (const std::string &check : reader_checks()) {
-        driver::Result r = driver::run(check, records, options);
-        if (r.exited && r.status == 0 && r.err.empty() && r.out.find(all_agree) != std::string::npos)
-            continue;
-        failed = true;
-        failure << check << ":\n";
-        unsigned long first = 0;
-        if (std::sscanf(r.out.c_str(), "answer %lu", &first) == 1 && first / 2 < inputs.size())
-            failure << "the first that differs is " << label(first / 2) << "\n";
-        failure << "exited " << r.exited << ", status " << r.status << ", standard error "
-                << driver::visible(r.err.substr(0, 2000)) << "\n" << r.out.substr(0, 6000) << "\n";
-    }
+    driver::Result r = driver::run("reader_check", records, options);
     unlink(scratch.c_str());
-    return failed ? failure : testing::AssertionSuccess();
+    if (r.exited && r.status == 0 && r.err.empty() && r.out.find(all_agree) != std::string::npos)
+        return testing::AssertionSuccess();
+    testing::AssertionResult failure = testing::AssertionFailure();
+    unsigned long first = 0;
+    if (std::sscanf(r.out.c_str(), "answer %lu", &first) == 1 && first / 2 < inputs.size())
+        failure << "the first that differs is " << label(first / 2) << "\n";
+    return failure << "reader_check exited " << r.exited << ", status " << r.status << ", standard error "
+                   << driver::visible(r.err.substr(0, 2000)) << "\n" << r.out.substr(0, 6000) << "\n";
 }
 
 testing::AssertionResult read_as_expected(const std::vector<std::string> &inputs, const char *mode = nullptr)
