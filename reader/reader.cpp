@@ -185,20 +185,19 @@ bool scan_digits(std::FILE *in, int &next, Scanned &n, bool fraction)
 // The digits, with a point among them, from c on. Returns whether there was a digit, the
 // leading "0" given as got_digit among them.
 template <bool hex>
-bool scan_mantissa(std::FILE *in, int &c, Scanned &n, bool got_digit, bool &got_dot)
+bool scan_mantissa(std::FILE *in, int &c, Scanned &n, bool got_digit)
 {
     got_digit |= scan_digits<hex>(in, c, n, false);
-    got_dot = c == '.';
-    if (got_dot) {
+    if (c == '.') {
         c = next_char(in);
         got_digit |= scan_digits<hex>(in, c, n, true);
     }
     return got_digit;
 }
 
-// The exponent's digits after its letter, which is consumed already. It counts only with a
-// digit; a sign stands only right behind its letter.
-std::int64_t scan_exponent(std::FILE *in)
+// The exponent's digits after its letter, which is consumed already; a sign stands only right
+// behind its letter. Returns false where no digit follows: the number then fails to be read.
+bool scan_exponent(std::FILE *in, std::int64_t &exponent)
 {
     int c = next_char(in);
     bool negative = false;
@@ -206,23 +205,46 @@ std::int64_t scan_exponent(std::FILE *in)
         negative = c == '-';
         c = next_char(in);
     }
-    std::int64_t exponent = 0;
+    const bool any = is_digit(c);
+    std::int64_t value = 0;
     for (; is_digit(c); c = next_char(in))
-        if (exponent < saturation)
-            exponent = exponent * 10 + (c - '0');
+        if (value < saturation)
+            value = value * 10 + (c - '0');
     put_back(in, c);
-    if (exponent > saturation)
-        exponent = saturation;
-    return negative ? -exponent : exponent;
+    if (value > saturation)
+        value = saturation;
+    exponent = negative ? -value : value;
+    return any;
 }
 
 enum class Kind { failed, number, infinity, nan };
 
-// "nan", "inf" or "infinity" from c, its first letter, on.
+// What may stand between the parentheses of "nan(...)": letters, digits and '_'.
+bool is_nan_char(int c)
+{
+    return is_digit(c) || c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+// After "nan", an optional "(...)", read whole. One that is not closed fails, and the
+// character that cannot continue it is consumed, as a wrong letter of a word is.
+Kind scan_nan_payload(std::FILE *in)
+{
+    int c = next_char(in);
+    if (c != '(') {
+        put_back(in, c);
+        return Kind::nan;
+    }
+    do {
+        c = next_char(in);
+    } while (is_nan_char(c));
+    return c == ')' ? Kind::nan : Kind::failed;
+}
+
+// "nan", "nan(...)", "inf" or "infinity" from c, its first letter, on.
 Kind scan_word(std::FILE *in, int c)
 {
     if (is_letter(c, 'n'))
-        return rest_of_word(in, "an") ? Kind::nan : Kind::failed;
+        return rest_of_word(in, "an") ? scan_nan_payload(in) : Kind::failed;
     if (!rest_of_word(in, "nf"))
         return Kind::failed;
     c = next_char(in);
@@ -232,8 +254,11 @@ Kind scan_word(std::FILE *in, int c)
     return Kind::infinity;
 }
 
-// The grammar of "%lf" and what it consumes, glibc's: white space, a sign, then a word, or a
-// decimal or "0x" hexadecimal mantissa with an optional exponent.
+// The grammar of "%lf" and what it consumes: white space, a sign, then a word, or a decimal or
+// "0x" hexadecimal mantissa with an optional exponent. As C's scanf defines it, the characters
+// read are the longest run that is or begins a number, and where that run is not a whole
+// number ("1e", "0x.", "nan(1") the read fails with them consumed. A word that goes wrong
+// consumes its wrong letter as well, as glibc's does.
 Kind scan_real(std::FILE *in, Scanned &n)
 {
     int c = skip_space(in);
@@ -256,15 +281,21 @@ Kind scan_real(std::FILE *in, Scanned &n)
         if (n.hex)
             c = next_char(in);
     }
-    bool got_dot = false;
-    got_digit = n.hex ? scan_mantissa<true>(in, c, n, got_digit, got_dot)
-                      : scan_mantissa<false>(in, c, n, got_digit, got_dot);
-    if (got_digit && is_letter(c, n.hex ? 'p' : 'e'))
-        n.exponent = saturating_add(n.exponent, scan_exponent(in));
-    else
+    got_digit = n.hex ? scan_mantissa<true>(in, c, n, got_digit) : scan_mantissa<false>(in, c, n, got_digit);
+    // A lone sign, ".", "0x" or "0x." fails.
+    if (!got_digit) {
         put_back(in, c);
-    // A lone sign, ".", or "0x" fails; "0x." reads as its 0.
-    return got_digit || (n.hex && got_dot) ? Kind::number : Kind::failed;
+        return Kind::failed;
+    }
+    if (is_letter(c, n.hex ? 'p' : 'e')) {
+        std::int64_t exponent;
+        if (!scan_exponent(in, exponent))
+            return Kind::failed;
+        n.exponent = saturating_add(n.exponent, exponent);
+    } else {
+        put_back(in, c);
+    }
+    return Kind::number;
 }
 
 bool read_real_unlocked(std::FILE *in, double *number)

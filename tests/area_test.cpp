@@ -28,6 +28,12 @@ const Case cases[] = {
     // Both dimension reads fail on the x and keep their 0.0.
     {"letter_then_junk", "Rx\n3\n4\n", rectangle + "0.000000", "x\n3\n4\n"},
     {"second_dimension_not_a_number", "T\n3\nabc\n", triangle + "0.000000"},
+    // An exponent that no digit follows fails the read; the width is read after it.
+    {"exponent_without_digits_fails_then_width_reads", "R\n1e\n4\n", rectangle + "0.000000", "\n"},
+    // The C standard's example: "100e" is consumed and fails, and the "r" is left behind.
+    {"standard_example_100ergs_fails", "T\n3\n100ergs\n", triangle + "0.000000", "rgs\n"},
+    // "nan(...)" is read whole, so the width is read after it.
+    {"nan_with_parentheses_read_then_width_reads", "R\nnan(1)\n4\n", rectangle + "nan", "\n"},
     {"end_of_input_after_letter", "R", rectangle + "0.000000"},
     {"end_of_input_after_one_dimension", "T\n4", triangle + "0.000000"},
     {"lower_case_r", "r\n3\n4\n", error, "\n3\n4\n"},
@@ -60,6 +66,10 @@ TEST(AreaConversation, EachPromptArrivesBeforeTheProgramWaits)
                                            {"enter the base: ", "5\n"},
                                            {"enter the hight: ", "3\n"},
                                            {"the area is 7.500000", ""}}));
+    EXPECT_TRUE(driver::converses("area", {{"Enter an English alphabet\n", "R\n"},
+                                           {"enter the length  : ", "1e\n"},
+                                           {"enter the width  : ", "4\n"},
+                                           {"the area is 0.000000", ""}}));
     // No newline is sent: the one character is answered at once, and nothing more is read.
     EXPECT_TRUE(driver::converses("area", {{"Enter an English alphabet\n", "x"}, {"error", ""}}));
 }

@@ -22,6 +22,22 @@ const char *const special_numbers[] = {
     "-0", "0.0", "+.5", "-7.", "123456789012345678901234567890",
 };
 
+// Answers that C's scanf reads otherwise than glibc 2.36 did: the start of a number that is not
+// one, on which the read fails with it consumed (a "nan(" not closed consumes the character
+// behind it too), and nan(...), read whole.
+const char *const failing_starts[] = {"1e", "2.5E+", ".5e-", "0x1p", "0x1.8P-", "0x.", "-0X."};
+const char *const open_nans[] = {"nan(", "nan(1", "-NAN(a_Z9", "nan(1]"};
+const char *const closed_nans[] = {"nan()", "nan(1)", "-NaN(x_1)", "nan(09A_Zaz)"};
+// Such a start with a character behind it that cannot continue it and begins no number: that
+// read and every later one fail.
+const char *const stopping_starts[] = {"100ergs", "1e+x", "0x1p-g"};
+
+template <std::size_t n>
+const char *one_of(Rng &rng, const char *const (&from)[n])
+{
+    return from[below(rng, static_cast<int>(n))];
+}
+
 std::string number(Rng &rng)
 {
     if (chance(rng, 20))
@@ -207,19 +223,31 @@ RealAnswers real_answers(Rng &rng, int reads)
     if (chance(rng, 50))
         text += white_space(rng);
     int count = chance(rng, 60) ? reads + below(rng, 2) : below(rng, reads + 1);
+    bool open_nan = false; // the last token: white space must follow it, not junk it would take in
     for (int t = 0; t < count; t++) {
-        bool is_junk = chance(rng, 12);
+        int kind = below(rng, 100);
+        bool is_junk = kind < 12;
+        bool stopping = kind >= 12 && kind < 14;
         // Junk may stand right behind a number: it ends the number and fails the next read.
-        if (t > 0 && !(is_junk && chance(rng, 50)))
+        if (t > 0 && !(is_junk && !open_nan && chance(rng, 50)))
             text += white_space(rng);
-        if (is_junk) {
+        if (is_junk || stopping) {
             std::size_t start = text.size();
-            text += junk(rng);
+            text += is_junk ? junk(rng) : one_of(rng, stopping_starts);
             tokens.push_back({start, text.size(), false, 0.0});
             text += white_space(rng) + number(rng); // never read
             break;
         }
         std::size_t start = text.size();
+        open_nan = kind >= 14 && kind < 16;
+        if (kind >= 14 && kind < 20) {
+            const char *answer = open_nan ? one_of(rng, open_nans)
+                                 : kind < 18 ? one_of(rng, failing_starts)
+                                             : one_of(rng, closed_nans);
+            text += answer;
+            tokens.push_back({start, text.size(), true, kind < 18 ? 0.0 : std::nan("")});
+            continue;
+        }
         text += number(rng);
         tokens.push_back({start, text.size(), true, std::strtod(text.c_str() + start, nullptr)});
     }

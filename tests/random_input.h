@@ -36,8 +36,9 @@ std::string white_space(Rng &rng);
 std::string junk(Rng &rng);
 
 // Answers for `reads` "%lf" reads: numbers in every spelling the C library reads (signs,
-// exponents, limits of the double range, inf and nan, hexadecimal), junk, white space, and
-// now and then the input cut at any byte. values[i] is what read i stores, 0.0 for a read
+// exponents, limits of the double range, inf and nan, nan(...), hexadecimal), starts of a
+// number that fail ("1e", "0x.", "nan(1" not closed, "100ergs"), junk, white space, and now
+// and then the input cut at any byte. values[i] is what read i stores, 0.0 for a read
 // that fails or meets end of input; nullopt where that is not known, because the cut fell
 // inside a number and left a prefix whose reading is the C library's affair.
 struct RealAnswers {

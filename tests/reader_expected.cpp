@@ -58,6 +58,58 @@ int expected_integer(const std::string &consumed, int theirs)
     return static_cast<int>(odd == limit_odd ? limit : negative ? limit + 1 : limit - 1);
 }
 
+bool is_nan_char(char c)
+{
+    return (c >= '0' && c <= '9') || c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+}
+
+// Where glibc 2.36's "%lf" and C's scanf part; the one place that says so. C (C11 7.21.6.2)
+// reads the longest run of characters that is a number as strtod spells it, or the start of
+// one, and the read fails where that run is not a whole number. glibc 2.36 instead succeeds
+// on a run that ends in an exponent mark and maybe its sign ("1e", "100e" of "100ergs",
+// "0x1p-") or that is "0x." alone, consuming the same characters as C, and it stops before the
+// "(" of "nan(...)", which C reads through its ")". Given glibc's outcome of a "%lf" read of
+// input, this returns C's; everything else is glibc's. A glibc that already reads as C does
+// passes through unchanged. "%d" has no such run: a lone sign fails in both.
+Outcome as_c_reads(const std::string &input, Outcome glibc)
+{
+    if (!glibc.stored)
+        return glibc;
+    const std::size_t end = static_cast<std::size_t>(glibc.consumed);
+    std::size_t start = input.find_first_not_of(" \t\n\v\f\r");
+    if (start < end && (input[start] == '+' || input[start] == '-'))
+        start++;
+    std::string item;
+    for (std::size_t i = start; i < end; i++)
+        item += static_cast<char>(input[i] | 0x20); // every letter that a number spells, in lower case
+    const bool hex = item.compare(0, 2, "0x") == 0;
+    const bool mantissa = !item.empty() && (item[0] == '.' || (item[0] >= '0' && item[0] <= '9'));
+    std::string stem = item;
+    if (stem.back() == '+' || stem.back() == '-')
+        stem.pop_back(); // an exponent's sign: the number's own was left out of item
+    if ((mantissa && stem.back() == (hex ? 'p' : 'e')) || item == "0x.") {
+        Outcome failed = glibc;
+        failed.stored = false;
+        failed.bits = 0;
+        return failed;
+    }
+    if (item == "nan" && glibc.next == '(') {
+        std::size_t at = end + 1;
+        while (at < input.size() && is_nan_char(input[at]))
+            at++;
+        Outcome o = glibc;
+        o.stored = at < input.size() && input[at] == ')';
+        o.consumed = static_cast<long>(at < input.size() ? at + 1 : at); // the ")", or what cannot continue
+        o.next = static_cast<std::size_t>(o.consumed) < input.size()
+                     ? static_cast<unsigned char>(input[static_cast<std::size_t>(o.consumed)])
+                     : EOF;
+        if (!o.stored)
+            o.bits = 0;
+        return o;
+    }
+    return glibc;
+}
+
 } // namespace
 
 double correctly_rounded(std::string text)
@@ -71,11 +123,6 @@ double correctly_rounded(std::string text)
         return negative ? -special : special;
     }
     bool hex = text.size() > start + 1 && text[start] == '0' && (text[start + 1] | 0x20) == 'x';
-    char exponent = hex ? 'p' : 'e';
-    if (!text.empty() && (text.back() == '+' || text.back() == '-'))
-        text.pop_back();
-    if (!text.empty() && (text.back() | 0x20) == exponent)
-        text.pop_back();
     // MPFR's exponent arithmetic wraps around for a long mantissa with a huge exponent. Past
     // 10^9 either way, the value of an answer of less than 10^9 digits is 0 or infinite anyway.
     std::size_t at = text.find_first_of(hex ? "pP" : "eE");
@@ -85,10 +132,6 @@ double correctly_rounded(std::string text)
         if (significant != std::string::npos && text.size() - significant > 9)
             text.replace(significant, std::string::npos, "1000000000");
     }
-    // A hexadecimal prefix with only a point ("0x.") reads as its 0.
-    if (hex && text.find_first_of("0123456789abcdefABCDEF", start + 2) >= text.find_first_of("pP"))
-        return negative ? -0.0 : 0.0;
-
     // IEEE 754 double: 53 bits, and MPFR's exponents (of a mantissa in [1/2, 1)) from that of
     // the least subnormal, 2^-1074, to that of the largest double.
     mpfr_set_emin(-1073);
@@ -119,6 +162,8 @@ Outcome expected_outcome(Conversion conversion, const std::string &input)
         bits = static_cast<std::uint64_t>(static_cast<std::int64_t>(value));
         return stored;
     });
+    if (conversion == Conversion::real)
+        o = as_c_reads(input, o);
     if (!o.stored) {
         o.bits = 0;
         return o;

@@ -1,7 +1,8 @@
-// Our readers on the target against what the Linux host expects of each answer: glibc's
-// grammar and consumption, and the correctly rounded value. The host works out each outcome and
-// hands the answers to reader_check, built for the target and started as the programs are
-// (natively, under qemu-user or under Wine), which reads each one and reports what differs.
+// Our readers on the target against what the Linux host expects of each answer: C's scanf's
+// grammar and consumption (glibc's, but where reader_expected.cpp's model says otherwise), and
+// the correctly rounded value. The host works out each outcome and hands the answers to
+// reader_check, built for the target and started as the programs are (natively, under
+// qemu-user or under Wine), which reads each one and reports what differs.
 #include "driver.h"
 #include "random_input.h"
 #include "reader_expected.h"
@@ -30,6 +31,11 @@ const std::string tricky[] = {
     "0x.p1", "0x.8", "0x.1.2", "0x1.", "0x1p", "0x1px", "0x1p+", "0x1P-x", "0X1P-2", "0x1.8p1", "0xe+1",
     "0x1e+1", "0xep", "0x+1", "00x1", "0x0", "-0x0p5", "0x1p99999999999", "0x1p-1075",
     "0x1.00000000000008p-1022", "n", "na", "nax", "nan", "nanx", "nan(", "nan(12)", "-nanx", "NaN", "i", "in",
+    // Only the start of a number, where C's scanf fails and glibc 2.36 read a number; and
+    // nan(...), which glibc 2.36 stopped before.
+    "100ergs", "1.5e-", ".5e", "1E-\n2", "7e x", "0x1.8p", "0x1P+", "0x1p-q", "0x.p", "-0x.", "0X.\n1", "nan()",
+    "nan(09A_Zaz)", "-nan(x_1)", "NAN(1)x", "nan(1", "nan(1 2", "nan(_)", "nan(a-b)", "nan((", "nan(\n)",
+    "+nan()5", "nan(\xe9)", "nan(\0)"s, "nanq(1)",
     "inf", "infi", "infinx", "infinit", "infinity", "infinityx", "iNfInItY", "-inf", "+n", "-i", "inF", " -0",
     "-0.0e5", "2.4703282292062328e-324", "2.4703282292062327e-324", "4.9406564584124654e-324",
     "1.7976931348623158e308", "1.7976931348623159e308", "1e-400", "-1e309", "1e5000",
@@ -101,7 +107,8 @@ TEST(ReaderOnTarget, LongMantissasAndExponents)
     EXPECT_TRUE(read_as_expected(
         {ones, ones + "e-4990", "0." + zeros + ones, zeros + ones + "." + ones + "e-10000", "1" + zeros + "1e-5000",
          "0x" + ones + "p-20000", "0x." + zeros + "1p20000", "1e" + zeros + "5", "1e-" + zeros + "400",
-         "1e" + ones, "1e-" + ones, "0." + zeros + "1e" + std::to_string(5000 + 300), "-" + zeros}));
+         "1e" + ones, "1e-" + ones, "0." + zeros + "1e" + std::to_string(5000 + 300), "-" + zeros,
+         "nan(" + ones + zeros + ")", "-nan(" + zeros}));
 }
 
 using random_input::below;
@@ -280,13 +287,18 @@ std::string random_answer(Rng &rng)
     if (chance(rng, 3))
         text += pick(rng, "+-");
     switch (below(rng, 10)) {
-    case 0: { // a word, whole or cut short, in any case
+    case 0: { // a word, whole or cut short, in any case; nan with parentheses, closed or not
         std::string word = chance(rng, 50) ? "infinity" : "nan";
         word.resize(static_cast<std::size_t>(1 + below(rng, static_cast<int>(word.size()))));
         for (char &c : word)
             if (chance(rng, 50))
                 c = static_cast<char>(c - 'a' + 'A');
         text += word;
+        if (word.size() == 3 && (word[0] | 0x20) == 'n' && chance(rng, 50)) {
+            text += "(" + digits(rng, below(rng, 3) * below(rng, 10), "0123456789_azAZ");
+            if (chance(rng, 70))
+                text += ')';
+        }
         break;
     }
     case 1: case 2: { // hexadecimal

@@ -52,14 +52,28 @@ const Case cases[] = {
     // A read that fails inside a number has consumed its start; the next read begins behind it.
     {"lone_minus_consumed_then_next_reads", "-\n5\n2\n6\n", results("0.800000", "2.500000", "4.000000", "6.403124"),
      "\n"},
-    {"exponent_without_digits_consumed", "1e\n4\n2\n6\n", worked_example, "\n"},
+    // An exponent or a hexadecimal point that no digit follows only begins a number: the read
+    // fails with it consumed, and the next answer is read from the newline on.
+    {"exponent_without_digits_fails_then_next_reads", "1e\n4\n2\n6\n",
+     results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
+    {"hex_exponent_without_digits_fails_then_next_reads", "0x1p\n4\n2\n6\n",
+     results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
+    // Read as -0, "-0x." would make dx -0 and the slope -inf.
+    {"hex_point_without_digits_fails", "-0x.\n0\n1\n0\n", results("inf", "0.000000", "0.500000", "1.000000"), "\n"},
+    // The C standard's own example: "100e" begins a number and is not one, so the read fails, and
+    // every later read fails on the "r".
+    {"standard_example_100ergs_fails", "100ergs\n4\n2\n6\n",
+     results(nan.c_str(), "0.000000", "0.000000", "0.000000"), "rgs\n4\n2\n6\n"},
     {"infinity_misspelt_consumes_the_mismatch", "infinx 4\n2\n6\n",
      results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
     {"hex_prefix_alone_fails", "0x\n4\n2\n6\n", results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
-    // "nan" is read without what follows; the "(" then fails every later read. A NaN read
-    // from the input is positive on every target, and so is all that it makes.
-    {"nan_stops_before_parenthesis", "nan(1)\n4\n2\n6\n", results("nan", "nan", "0.000000", "nan"),
-     "(1)\n4\n2\n6\n"},
+    // "nan(...)" is read through its ")", and the next answer after it. A NaN read from the
+    // input is positive on every target, and so is all that it makes.
+    {"nan_with_parentheses_read_then_next_reads", "nan(1)\n4\n2\n6\n", results("nan", "nan", "4.000000", "nan"),
+     "\n"},
+    // Not closed, it fails, consuming the space that cannot continue it.
+    {"nan_parenthesis_not_closed_fails", "nan(1 4\n2\n6\n", results("1.000000", "2.000000", "4.000000", "5.656854"),
+     "\n"},
     {"end_of_input_after_one_answer", "3\n", results("0.000000", "1.500000", "0.000000", "3.000000")},
     {"end_of_input_at_once", "", results(nan.c_str(), "0.000000", "0.000000", "0.000000")},
     {"no_newline_anywhere", "1 4 2 6", worked_example},
@@ -81,6 +95,12 @@ TEST(SegmentConversation, EachPromptArrivesBeforeTheProgramWaits)
                                               {"enter y1: ", "2\n"},
                                               {"enter y2: ", "6\n"},
                                               {worked_example.substr(prompts.size()), ""}}));
+    // A failed "1e" and a "nan(1)" read whole leave nothing behind: each next prompt waits.
+    EXPECT_TRUE(driver::converses("segment", {{"enter x1: ", "1e\n"},
+                                              {"enter x2: ", "nan(1)\n"},
+                                              {"enter y1: ", "2\n"},
+                                              {"enter y2: ", "6\n"},
+                                              {results("nan", "nan", "4.000000", "nan").substr(prompts.size()), ""}}));
 }
 
 class SegmentRandom : public testing::TestWithParam<int> {};
