@@ -8,9 +8,10 @@
 #include <string>
 
 // Success, characters consumed and next byte as glibc's fscanf "%lf" or "%d" gives them on the
-// same bytes, made C's where glibc 2.36 differs from C. A real value is the double nearest to the characters consumed, ties to even,
-// worked out by MPFR: glibc rounds some hexadecimal subnormals wrong. An int is glibc's within
-// the int range; beyond it, the nearest int of the parity typed.
+// same bytes, made C's where glibc 2.36 differs from C. A real value is the double nearest to
+// the characters consumed, ties to even, worked out by MPFR: glibc rounds some hexadecimal
+// subnormals wrong. An int is glibc's within the int range; beyond it, the nearest int of the
+// parity typed.
 reader_outcome::Outcome expected_outcome(reader_outcome::Conversion conversion, const std::string &input);
 
 // The double nearest to a number as "%lf" consumed it, ties to even (MPFR): white space, a sign,
