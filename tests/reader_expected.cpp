@@ -110,6 +110,25 @@ Outcome as_c_reads(const std::string &input, Outcome glibc)
     return glibc;
 }
 
+// "%d" by the same rule: its only run that begins a number and is none is a lone sign, which
+// glibc fails as C does. Checked, not trusted: a success must end in a digit, and a failure
+// must have consumed no more than white space and a sign.
+void check_integer_rule(const std::string &input, const Outcome &glibc)
+{
+    const std::size_t end = static_cast<std::size_t>(glibc.consumed);
+    std::size_t start = input.find_first_not_of(" \t\n\v\f\r");
+    if (start > end)
+        start = end;
+    const std::string item = input.substr(start, end - start);
+    const bool whole = !item.empty() && item.back() >= '0' && item.back() <= '9';
+    const bool lone_sign = item.empty() || item == "+" || item == "-";
+    if (glibc.stored ? !whole : !lone_sign) {
+        std::fprintf(stderr, "glibc's %%d reads %s otherwise than C: as_c_reads must say so\n",
+                     driver::visible(input).c_str());
+        std::abort();
+    }
+}
+
 } // namespace
 
 double correctly_rounded(std::string text)
@@ -164,6 +183,8 @@ Outcome expected_outcome(Conversion conversion, const std::string &input)
     });
     if (conversion == Conversion::real)
         o = as_c_reads(input, o);
+    else
+        check_integer_rule(input, o);
     if (!o.stored) {
         o.bits = 0;
         return o;
