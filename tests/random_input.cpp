@@ -225,9 +225,11 @@ RealAnswers real_answers(Rng &rng, int reads)
     int count = chance(rng, 60) ? reads + below(rng, 2) : below(rng, reads + 1);
     bool open_nan = false; // the last token: white space must follow it, not junk it would take in
     for (int t = 0; t < count; t++) {
-        int kind = below(rng, 100);
-        bool is_junk = kind < 12;
-        bool stopping = kind >= 12 && kind < 14;
+        const int kind = below(rng, 100);
+        const bool is_junk = kind < 12;
+        const bool stopping = kind >= 12 && kind < 14;
+        const bool failing = kind >= 14 && kind < 16;
+        const bool closed_nan = kind >= 16 && kind < 18;
         // Junk may stand right behind a number: it ends the number and fails the next read.
         if (t > 0 && !(is_junk && !open_nan && chance(rng, 50)))
             text += white_space(rng);
@@ -239,13 +241,10 @@ RealAnswers real_answers(Rng &rng, int reads)
             break;
         }
         std::size_t start = text.size();
-        open_nan = kind >= 14 && kind < 16;
-        if (kind >= 14 && kind < 20) {
-            const char *answer = open_nan ? one_of(rng, open_nans)
-                                 : kind < 18 ? one_of(rng, failing_starts)
-                                             : one_of(rng, closed_nans);
-            text += answer;
-            tokens.push_back({start, text.size(), true, kind < 18 ? 0.0 : std::nan("")});
+        open_nan = kind >= 18 && kind < 20;
+        if (failing || closed_nan || open_nan) {
+            text += failing ? one_of(rng, failing_starts) : closed_nan ? one_of(rng, closed_nans) : one_of(rng, open_nans);
+            tokens.push_back({start, text.size(), true, closed_nan ? std::nan("") : 0.0});
             continue;
         }
         text += number(rng);
