@@ -92,8 +92,8 @@ bool plain_decimal(const std::string &text)
 
 struct Token {
     std::size_t start, end;
-    bool is_number;
-    double value;
+    bool is_number; // false for junk, whose every prefix fails
+    double value;   // what the read stores, 0.0 where it fails
 };
 
 } // namespace
@@ -236,7 +236,8 @@ RealAnswers real_answers(Rng &rng, int reads)
         if (is_junk || stopping) {
             std::size_t start = text.size();
             text += is_junk ? junk(rng) : one_of(rng, stopping_starts);
-            tokens.push_back({start, text.size(), false, 0.0});
+            // Cut short, a stopping start may read as a number ("10" of "100ergs").
+            tokens.push_back({start, text.size(), stopping, 0.0});
             text += white_space(rng) + number(rng); // never read
             break;
         }
