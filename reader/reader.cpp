@@ -255,10 +255,10 @@ Kind scan_word(std::FILE *in, int c)
 }
 
 // The grammar of "%lf" and what it consumes: white space, a sign, then a word, or a decimal or
-// "0x" hexadecimal mantissa with an optional exponent. As C's scanf defines it, the characters
-// read are the longest run that is or begins a number, and where that run is not a whole
-// number ("1e", "0x.", "nan(1") the read fails with them consumed. A word that goes wrong
-// consumes its wrong letter as well, as glibc's does.
+// "0x" hexadecimal mantissa with an optional exponent. As the C standard defines scanf, the
+// characters read are the longest run that is a number or the start of one, and where that
+// run is only a start ("1e", "0x.", "nan(1") the read fails with it consumed. A word that goes
+// wrong consumes its wrong letter as well, as glibc's scanf does.
 Kind scan_real(std::FILE *in, Scanned &n)
 {
     int c = skip_space(in);
