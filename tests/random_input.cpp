@@ -22,9 +22,8 @@ const char *const special_numbers[] = {
     "-0", "0.0", "+.5", "-7.", "123456789012345678901234567890",
 };
 
-// Answers that C's scanf reads otherwise than glibc 2.36 did: the start of a number that is not
-// one, on which the read fails with it consumed (a "nan(" not closed consumes the character
-// behind it too), and nan(...), read whole.
+// Answers that only begin a number, on which the read fails with them consumed (a "nan(" not
+// closed consumes the character behind it too), and nan(...), read whole.
 const char *const failing_starts[] = {"1e", "2.5E+", ".5e-", "0x1p", "0x1.8P-", "0x.", "-0X."};
 const char *const open_nans[] = {"nan(", "nan(1", "-NAN(a_Z9", "nan(1]"};
 const char *const closed_nans[] = {"nan()", "nan(1)", "-NaN(x_1)", "nan(09A_Zaz)"};

@@ -31,8 +31,8 @@ const std::string tricky[] = {
     "0x.p1", "0x.8", "0x.1.2", "0x1.", "0x1p", "0x1px", "0x1p+", "0x1P-x", "0X1P-2", "0x1.8p1", "0xe+1",
     "0x1e+1", "0xep", "0x+1", "00x1", "0x0", "-0x0p5", "0x1p99999999999", "0x1p-1075",
     "0x1.00000000000008p-1022", "n", "na", "nax", "nan", "nanx", "nan(", "nan(12)", "-nanx", "NaN", "i", "in",
-    // Only the start of a number, where C's scanf fails and glibc 2.36 read a number; and
-    // nan(...), which glibc 2.36 stopped before.
+    // Only the start of a number, on which the read fails with it consumed; nan(...), read
+    // whole, and not closed.
     "100ergs", "1.5e-", ".5e", "1E-\n2", "7e x", "0x1.8p", "0x1P+", "0x1p-q", "0x.p", "-0x.", "0X.\n1", "nan()",
     "nan(09A_Zaz)", "-nan(x_1)", "NAN(1)x", "nan(1", "nan(1 2", "nan(_)", "nan(a-b)", "nan((", "nan(\n)",
     "+nan()5", "nan(\xe9)", "nan(\0)"s, "nanq(1)",
