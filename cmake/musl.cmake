@@ -13,6 +13,11 @@ if(MUSL_TRIPLET)
   endif()
   find_program(MUSL_CROSS_GXX NAMES ${MUSL_TRIPLET}-g++ REQUIRED)
   set(CMAKE_CXX_COMPILER ${CMAKE_CURRENT_LIST_DIR}/musl-g++ --gxx=${MUSL_CROSS_GXX})
+  # CMake finds a cross g++'s tools by its name, which musl-g++ hides: cpack strips with these.
+  foreach(tool AR RANLIB STRIP NM OBJDUMP READELF)
+    string(TOLOWER ${tool} name)
+    find_program(CMAKE_${tool} ${MUSL_TRIPLET}-${name})
+  endforeach()
   # qemu-user names 32-bit x86 i386. A static program needs no -L: it loads nothing.
   string(REGEX REPLACE "^i[3-6]86$" "i386" qemu_processor "${CMAKE_SYSTEM_PROCESSOR}")
   find_program(MUSL_QEMU NAMES qemu-${qemu_processor})
