@@ -37,6 +37,6 @@ for archive in "$out"/*-linux-musl.tar.gz; do
   arch=${archive##*/console-programs-"$version"-}
   bash tests/archive_check.sh "${arch%.tar.gz}-static" "$archive"
 done
-python3 tests/check_examples.py downloads "$out" DOWNLOADS.md >"$out.examples.log" 2>&1 || { cat "$out.examples.log"; exit 1; }
-tail -n 1 "$out.examples.log"
-rm -f "$out.examples.log"
+log=build-release/downloads-examples.log
+python3 tests/check_examples.py downloads "$out" DOWNLOADS.md >"$log" 2>&1 || { cat "$log"; exit 1; }
+echo "DOWNLOADS.md: $(tail -n 1 "$log")"
