@@ -90,9 +90,12 @@ else()
     install(FILES packaging/changelog DESTINATION ${doc})
   endif()
   if(MUSL_STATIC)
-    # The Linux archive of static musl programs (cmake/musl.cmake): one folder of its own
+    # The Linux archive of static-PIE musl programs (cmake/musl.cmake): one folder of its own
     # name, holding what is installed (bin/, share/) and, at its top, README.md and LICENSE.
-    set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
+    if(NOT MUSL_ARCHIVE_PROCESSOR)
+      set(MUSL_ARCHIVE_PROCESSOR ${CMAKE_SYSTEM_PROCESSOR})
+    endif()
+    set(CPACK_SYSTEM_NAME ${MUSL_ARCHIVE_PROCESSOR}-linux-musl)
     set(CPACK_PACKAGE_FILE_NAME console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
     install(FILES README.md LICENSE DESTINATION .)
     set(CPACK_GENERATOR TGZ)
@@ -100,7 +103,7 @@ else()
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   endif()
 
-  if(CMAKE_CROSSCOMPILING)
+  if(CMAKE_CROSSCOMPILING AND CROSS_TRIPLET)
     # The package of another architecture: named by Debian's name for it, and its Depends
     # worked out from the programs' glibc symbol versions, because dpkg-shlibdeps looks only
     # at this machine's libraries (the cross libc here is the package libc6-<arch>-cross).

@@ -4,6 +4,9 @@
   check_examples.py linux BUILD_DIR FILE...     manual pages (man/*.1) and README.md
   check_examples.py windows FOLDER FILE...      the unzipped folder and its .txt files, under
                                                 Wine's cmd (WINEPREFIX as set by the caller)
+  check_examples.py downloads RELEASE FILE...   DOWNLOADS.md, in a folder holding SHA256SUMS
+                                                and the files of the release folder RELEASE
+                                                (bash packaging/release RELEASE) that it names
 
 An example is a command line and the lines that follow it up to the next prompt:
 
@@ -11,6 +14,8 @@ An example is a command line and the lines that follow it up to the next prompt:
             of the last line when the output ends without a newline, or on a line of its own.
   Windows:  "> COMMAND", the output, and the next ">" line: Command Prompt always ends the
             output's last line before it writes its prompt, so one line break there is its own.
+            So at least one line comes before the next prompt: an empty one after a command
+            with no output, or whose output ends with a line end.
 
 A command that is a program's bare name is a console session: what is typed is found by
 running the program with the answers found so far and then end of input, and taking the rest
@@ -28,6 +33,11 @@ next, and uses no "<", which PowerShell lacks), and every file name in it is one
 shows with "type FILE", one that an example of the page writes (after ">" or ">>", or with
 Out-File or Set-Content), a program's .exe, or the zip (the folder's name and .zip) or the
 SHA256SUMS beside it.
+
+The downloads text is read as Linux's are, in one shell as a user types it: each example runs
+after the "cd" and "export" examples before it, and starts the programs that those give it
+by name or by a path to them. Its "man -l FILE" lines, which open a pager and show no output,
+are run with the pager cat, after the same examples, and must print the page.
 
 A Linux manual page is read as rendered, and rendering drops the spaces at the end of a line:
 there the output is compared without them. The Windows pages keep them (their build puts them
@@ -68,7 +78,7 @@ def readme_programs(path):
 def examples(text, system):
     """(command, expected output, line number) for every example of the text."""
     lines = text.split("\n")
-    prompt = re.compile(r"^(\s*)\$ (.*)$" if system == "linux" else r"^(\s*)> (.*)$")
+    prompt = re.compile(r"^(\s*)> (.*)$" if system == "windows" else r"^(\s*)\$ (.*)$")
     found = []
     number = 0
     while number < len(lines):
@@ -83,7 +93,7 @@ def examples(text, system):
         for index in range(start, len(lines)):
             line = lines[index]
             line = line[len(indent):] if line.startswith(indent) else line.lstrip()
-            if system == "linux":
+            if system != "windows":
                 if line.endswith("$") or line.startswith("$ "):
                     # "$ next" opens the next example: what came before ended with a newline.
                     body.append(line[:-1] if line.endswith("$") else "")
@@ -98,15 +108,22 @@ def examples(text, system):
             body.append(line)
         if not closed:
             raise SystemExit(f"line {start}: the example `{command}` has no prompt after its output")
-        found.append((command, "\n".join(body), start, len(indent)))
+        # None: a Windows example with no line before the next prompt, which cannot be.
+        shown = None if system == "windows" and not body else "\n".join(body)
+        found.append((command, shown, start, len(indent)))
     return found
 
 
 class Runner:
-    def __init__(self, system, where):
+    def __init__(self, system, where, named=()):
         self.system = system
         self.where = where
         self.folder = tempfile.mkdtemp(prefix="examples-")
+        # The downloads text's "cd" and "export" examples, in the order run.
+        self.state = []
+        if system == "downloads":
+            for name in ("SHA256SUMS",) + tuple(named):
+                shutil.copy(os.path.join(where, name), self.folder)
         if system == "windows":
             # The first program that Wine starts starts its background processes too, which keep
             # the files they were given open: /dev/null here, not the pipes of an example.
@@ -124,6 +141,9 @@ class Runner:
             environment = dict(os.environ, PATH=os.path.abspath(self.where) + os.pathsep + os.environ["PATH"],
                                LC_ALL="C")
             launch, limit = ["sh", "-c", command], 60
+        elif self.system == "downloads":
+            environment = dict(os.environ, LC_ALL="C", MANPAGER="cat", MANWIDTH="80")
+            launch, limit = ["sh", "-c", "".join(line + " >/dev/null\n" for line in self.state) + command], 60
         else:
             environment = None
             launch, limit = ["wine", "cmd", "/c", command], 120
@@ -242,17 +262,23 @@ def power_shell_faults(form, shown):
 
 def main():
     system, where, files = sys.argv[1], sys.argv[2], sys.argv[3:]
-    if system not in ("linux", "windows") or not files:
+    if system not in ("linux", "windows", "downloads") or not files:
         raise SystemExit(__doc__)
-    runner = Runner(system, where)
+    named = []
+    if system == "downloads":
+        commands = " ".join(command for path in files for command, _, _, _ in examples(open(path).read(), system))
+        named = [name for name in sorted(os.listdir(where)) if name != "SHA256SUMS" and name in commands]
+    runner = Runner(system, where, named)
     failures = 0
     checked = 0
-    program_name = re.compile(r"^(?:\.\\)?(%s)(?:\.exe)?$" % "|".join(PROGRAMS))
+    program_name = re.compile(r"^(?:\.\\|\S*/)?(%s)(?:\.exe)?$" % "|".join(PROGRAMS))
     try:
         for path in files:
             name = os.path.basename(path)
             if system == "linux":
                 text = render_page(path) if path.endswith(".1") else readme_programs(path)
+            elif system == "downloads":
+                text = open(path, encoding="utf-8").read()
             else:
                 raw = open(path, "rb").read()
                 if b"\n" in raw.replace(b"\r\n", b""):
@@ -298,6 +324,11 @@ def main():
             for command, expected, line, indent in found:
                 checked += 1
                 where_shown = f"{name}:{line}"
+                if expected is None:
+                    print(f"FAIL {where_shown}: `{command}` shows no line before the next prompt, where Command Prompt "
+                          f"leaves an empty one")
+                    failures += 1
+                    expected = ""
                 made = shown_file(command)
                 if made and not os.path.exists(os.path.join(runner.folder, made)):
                     runner.make_file(made, expected)
@@ -325,6 +356,21 @@ def main():
                     failures += 1
                 else:
                     print(f"ok   {where_shown}: `{command}`")
+                if system == "downloads" and re.match(r"^(?:cd|export) ", command):
+                    runner.state.append(command)
+            if system == "downloads":
+                for number, line in enumerate(text.split("\n"), 1):
+                    page = re.match(r"^\s+(man -l (\S+))$", line)
+                    if not page:
+                        continue
+                    checked += 1
+                    title = os.path.basename(page.group(2)).split(".")[0].upper() + "(1)"
+                    out = runner.run(page.group(1))
+                    if not out.startswith(title):
+                        print(f"FAIL {name}:{number}: `{page.group(1)}` does not show the page {title}: {show(out[:80])}")
+                        failures += 1
+                    else:
+                        print(f"ok   {name}:{number}: `{page.group(1)}`, {out.count(chr(10))} lines")
     finally:
         shutil.rmtree(runner.folder, ignore_errors=True)
     print(f"{checked} examples, {failures} failed")

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The example checker's own checks: an example that reads the standard input it was started
 with is caught, whatever it prints, and so is a PowerShell form that cannot be copied as it
-stands. Run by CTest: check_examples_test.py PROGRAM_DIR SCRATCH_DIR."""
+stands, and a Command Prompt example without the empty line before the next prompt. Run by CTest: check_examples_test.py PROGRAM_DIR SCRATCH_DIR."""
 import os
 import shutil
 import sys
@@ -34,6 +34,13 @@ def main():
         found = check_examples.power_shell_faults(form, shown | set(check_examples.file_names(form)[1]))
         if (fault is None and found) or (fault is not None and not any(fault in f for f in found)):
             faults.append(f"PowerShell `{form}`: {found or 'no fault'} where {fault or 'none'} was expected")
+    # A Windows example with no line before the next prompt is refused (None); an empty line
+    # there is an empty output.
+    for text, shown in (("> echo a> x.txt\n> type x.txt\na\n\n>\n", [None, "a\n"]),
+                        ("> echo a> x.txt\n\n> type x.txt\na\n\n>\n", ["", "a\n"])):
+        found = [expected for _, expected, _, _ in check_examples.examples(text, "windows")]
+        if found != shown:
+            faults.append(f"the Windows examples of {text!r} read as {found}, where {shown} was expected")
     shutil.rmtree(runner.folder)
     for fault in faults:
         print(fault)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # runtime_check.sh READELF DIR: fails, naming the library, where a program's NEEDED names a
 # C++ runtime library. The programs take nothing from it on Linux, so that no start loads it.
-# For the musl targets (DIALOGUE_TARGET), nothing but musl's C library.
+# For the musl targets (DIALOGUE_TARGET), nothing but musl's C library; for the static ones
+# (the Linux archives, *-linux-musl-static), nothing at all, and each program static-PIE.
 # DIALOGUE_PROGRAM_DIR, as for the other tests, checks another build's programs instead.
 set -eu
 readelf=$1 dir=${DIALOGUE_PROGRAM_DIR:-$2}
@@ -11,7 +12,8 @@ fi
 # musl's programs need its libc.so alone, loaded by its loader, and linked statically neither
 # library nor loader: anything else fails, glibc's libc.so.6 too.
 musl_only() {
-  interpreter=$("$readelf" -lW "$dir/$1" | sed -n 's/.*Requesting program interpreter: \(.*\)\]$/\1/p')
+  segments=$("$readelf" -hlW "$dir/$1")
+  interpreter=$(printf '%s\n' "$segments" | sed -n 's/.*Requesting program interpreter: \(.*\)\]$/\1/p')
   case $DIALOGUE_TARGET in
     *-static) want_interpreter= want_needed= ;;
     *) want_interpreter=/lib/ld-musl-x86_64.so.1 want_needed=libc.so ;;
@@ -21,13 +23,27 @@ musl_only() {
     echo "$1: for $DIALOGUE_TARGET it should need ${want_needed:-nothing}, loaded by ${want_interpreter:-nothing}"
     return 1
   fi
+  case $DIALOGUE_TARGET in *-static) static_pie "$1" "$segments" ;; esac
+}
+# Static-PIE: a position-independent file (DYN, flagged PIE) that the kernel can load anywhere,
+# relocated by itself; its relocated data made read-only before main (RELRO, BIND_NOW) and
+# a stack that cannot be executed.
+static_pie() {
+  fault=
+  printf '%s\n' "$2" | grep -q '^ *Type: *DYN ' || fault="$fault, not of type DYN"
+  printf '%s\n' "$dynamic" | grep -q '(FLAGS_1).*PIE' || fault="$fault, not flagged PIE"
+  printf '%s\n' "$2" | grep -q '^ *GNU_RELRO ' || fault="$fault, no RELRO"
+  printf '%s\n' "$dynamic" | grep -q '(FLAGS_1).*NOW' || fault="$fault, not BIND_NOW"
+  printf '%s\n' "$2" | grep -qE '^ *GNU_STACK .* RW +0x' || fault="$fault, its stack not RW alone"
+  if [ -n "$fault" ]; then echo "$1: not static-PIE$fault"; return 1; fi
+  echo "$1: static-PIE (DYN, PIE, RELRO, BIND_NOW, stack RW)"
 }
 status=0
 for program in parity segment area modtext; do
   dynamic=$("$readelf" -dW "$dir/$program") || { echo "$readelf cannot read $dir/$program"; exit 1; }
   needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
   case ${DIALOGUE_TARGET:-} in
-    x86_64-linux-musl | x86_64-linux-musl-static) musl_only "$program" "$needed" || status=1; continue ;;
+    x86_64-linux-musl | *-linux-musl-static) musl_only "$program" "$needed" || status=1; continue ;;
   esac
   # Not even libc: not a dynamically linked program, or not what readelf prints.
   [ -n "$needed" ] || { echo "$program: readelf shows no NEEDED library"; exit 1; }

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# archive_check.sh PRESET [ARCHIVE]: the Linux archive of a static musl preset
+# (x86_64-linux-musl-static and the others), as a user unpacks it, through that
+# architecture's tests. ARCHIVE is by default the one cpack -G TGZ makes in build-PRESET.
+#   - It is unpacked into build-PRESET/unpacked, and holds one folder of its own name with
+#     README.md, LICENSE, the programs in bin/, their pages in share/man/man1/ and the
+#     copyright file and changelog in share/doc/console-programs/, and nothing else.
+#   - ctest --preset PRESET runs the default build's tests against the programs of its bin/,
+#     beside which go the build's reader_check and launcher.txt (the archive holds neither):
+#     under qemu-user, or natively on x86_64; its NEEDED test requires static-PIE of each.
+#     The conversion check, which needs symbols, reads the build's own unstripped programs.
+#   - Natively, parity loads at another address in each of two runs, as /proc/PID/maps shows
+#     while it waits for its first answer.
+# Build the preset and the default preset first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=$1 build=build-$1
+[ -f "$build/version.txt" ] || { echo "$build is not configured: cmake --preset $preset && cmake --build --preset $preset"; exit 1; }
+if [ $# -ge 2 ]; then
+  archive=$2
+else
+  archive=$( (cd "$build" && cpack -G TGZ) | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
+fi
+name=$(basename "$archive" .tar.gz)
+unpacked=$build/unpacked
+rm -rf "$unpacked"
+mkdir -p "$unpacked"
+tar -C "$unpacked" -xzf "$archive"
+[ "$(ls "$unpacked")" = "$name" ] || { echo "$archive does not hold one folder $name: $(ls "$unpacked")"; exit 1; }
+
+expected="$name/LICENSE
+$name/README.md
+$name/share/doc/console-programs/changelog.gz
+$name/share/doc/console-programs/copyright"
+while read -r program; do
+  expected+=$'\n'"$name/bin/$program"$'\n'"$name/share/man/man1/$program.1.gz"
+done <"$build/programs.txt"
+held=$(cd "$unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
+if [ "$held" != "$(sort <<<"$expected")" ]; then
+  diff <(sort <<<"$expected") <(echo "$held") || true
+  echo "$archive does not hold what it should (< missing, > not expected)"; exit 1
+fi
+while read -r program; do
+  [ -x "$unpacked/$name/bin/$program" ] || { echo "$name/bin/$program is not executable"; exit 1; }
+done <"$build/programs.txt"
+
+# The preset's tests read the programs from unpacked/bin (CMakePresets.json).
+mv "$unpacked/$name"/* "$unpacked"
+rmdir "$unpacked/$name"
+cp "$build/reader_check" "$unpacked/bin/"
+if [ -f "$build/launcher.txt" ]; then cp "$build/launcher.txt" "$unpacked/bin/"; fi
+if ! ctest --preset "$preset" -j "${JOBS:-4}" >"$build/tests.log" 2>&1; then
+  cat "$build/tests.log"; echo "$archive: its programs fail their tests"; exit 1
+fi
+grep -q 'programs_need_no_cxx_runtime .*Passed' "$build/tests.log" || { echo "the static-PIE test did not run"; exit 1; }
+# The archive's programs are the build's, stripped: the build's still have the symbols that
+# show that none holds a library's conversion.
+DIALOGUE_PROGRAM_DIR= sh tests/conversion_check.sh nm objdump "$build" >"$build/conversion.log" ||
+  { cat "$build/conversion.log"; exit 1; }
+echo "$name: $(grep -E 'tests passed' "$build/tests.log"), static-PIE among them"
+
+# Where the address-space layout is randomized (randomize_va_space 1 or 2), each run maps the
+# program elsewhere.
+[ -f "$build/launcher.txt" ] && exit 0
+if [ "$(cat /proc/sys/kernel/randomize_va_space 2>/dev/null || echo 0)" = 0 ]; then
+  echo "address-space randomization is off on this machine: the load addresses were not compared"; exit 0
+fi
+parity=$(realpath "$unpacked/bin/parity")
+load_address() {
+  rm -f "$build/answers" "$build/asked"
+  mkfifo "$build/answers"
+  "$parity" <"$build/answers" >"$build/asked" &
+  local pid=$! tries=0
+  exec 3>"$build/answers"
+  until grep -q 'enter the first number' "$build/asked"; do
+    tries=$((tries + 1))
+    [ $tries -lt 500 ] || { echo "parity asked nothing in 10 s"; exit 1; }
+    sleep 0.02
+  done
+  grep -m 1 " $parity\$" "/proc/$pid/maps" | cut -d - -f 1
+  exec 3>&-
+  wait "$pid"
+  rm -f "$build/answers" "$build/asked"
+}
+first=$(load_address) second=$(load_address)
+[ -n "$first" ] && [ -n "$second" ] || { echo "parity's mapping was not found in /proc/PID/maps"; exit 1; }
+[ "$first" != "$second" ] || { echo "parity loaded at $first in both runs: not randomized"; exit 1; }
+echo "$name: parity loaded at $first, then at $second"

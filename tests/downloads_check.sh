@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# downloads_check.sh OUTDIR [CMAKE-OPTION...]: makes every download with packaging/release into
+# OUTDIR (new or empty), then checks them as a user gets them:
+#   - SHA256SUMS: sha256sum -c --strict accepts it, and it has one line for each file beside
+#     it and none for another;
+#   - the downloads are all there: a Linux archive for x86_64, aarch64, armv7 and i686, both
+#     Windows zips, and a Debian package for amd64 and for each cross preset's architecture;
+#   - each Linux archive, unpacked, through its preset's tests (tests/archive_check.sh);
+#   - DOWNLOADS.md's examples, run as written against these files.
+# The default preset must be built: its tests run against the archives' programs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$1
+bash packaging/release "$@"
+out=$(cd "$out" && pwd)
+version=$(cat build-release/version.txt)
+
+(cd "$out" && sha256sum -c --strict --quiet SHA256SUMS) || { echo "$out/SHA256SUMS does not match the files"; exit 1; }
+listed=$(sed 's/^[0-9a-f]\{64\}  //' "$out/SHA256SUMS" | LC_ALL=C sort)
+present=$(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
+[ "$listed" = "$present" ] || { diff <(echo "$listed") <(echo "$present"); echo "SHA256SUMS does not name each download once (< named, > present)"; exit 1; }
+
+expected=()
+for arch in x86_64 aarch64 armv7 i686; do expected+=("console-programs-$version-$arch-linux-musl.tar.gz"); done
+expected+=("console-programs-$version-win64.zip" "console-programs-$version-win32.zip" "console-programs_${version}_amd64.deb")
+for triplet in $(python3 -c 'import json
+for p in json.load(open("CMakePresets.json"))["configurePresets"]:
+    if p.get("inherits") == "linux-cross": print(p["name"])'); do
+  expected+=("console-programs_${version}_$(dpkg-architecture -t"$triplet" -qDEB_HOST_ARCH 2>/dev/null).deb")
+done
+for name in "${expected[@]}"; do
+  grep -qxF "$name" <<<"$present" || { echo "the release lacks $name"; exit 1; }
+done
+echo "$out: $(wc -l <<<"$present") downloads, each with its line in SHA256SUMS, which sha256sum -c --strict accepts"
+
+for archive in "$out"/*-linux-musl.tar.gz; do
+  arch=${archive##*/console-programs-"$version"-}
+  bash tests/archive_check.sh "${arch%.tar.gz}-static" "$archive"
+done
+log=build-release/downloads-examples.log
+python3 tests/check_examples.py downloads "$out" DOWNLOADS.md >"$log" 2>&1 || { cat "$log"; exit 1; }
+echo "DOWNLOADS.md: $(tail -n 1 "$log")"
