@@ -40,7 +40,6 @@ import subprocess
 import sys
 import tempfile
 
-PROGRAMS = ("parity", "segment", "area", "modtext")
 # The standard input of every example that is not a console session: no example may read it.
 # A number first, so that each program that reads it consumes some of it, and its offset moves
 # even where the C library gives back at exit what it read ahead.
@@ -240,14 +239,22 @@ def power_shell_faults(form, shown):
     return faults
 
 
+def program_names(system, where):
+    """The programs: those the build lists in programs.txt, or the .exe files of the folder."""
+    if system == "linux":
+        return open(os.path.join(where, "programs.txt")).read().split()
+    return sorted(name[:-4] for name in os.listdir(where) if name.endswith(".exe"))
+
+
 def main():
     system, where, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     if system not in ("linux", "windows") or not files:
         raise SystemExit(__doc__)
+    programs = program_names(system, where)
     runner = Runner(system, where)
     failures = 0
     checked = 0
-    program_name = re.compile(r"^(?:\.\\)?(%s)(?:\.exe)?$" % "|".join(PROGRAMS))
+    program_name = re.compile(r"^(?:\.\\)?(%s)(?:\.exe)?$" % "|".join(programs))
     try:
         for path in files:
             name = os.path.basename(path)
@@ -278,7 +285,7 @@ def main():
                          if line.lstrip().startswith("PS> ")]
                 # The files a user of the page has: the programs, the zip and its checksums, and
                 # those the page shows or makes.
-                shown = {program + ".exe" for program in PROGRAMS}
+                shown = {program + ".exe" for program in programs}
                 shown |= {os.path.basename(os.path.abspath(where)) + ".zip", "SHA256SUMS"}
                 for command, _, _, _ in found:
                     made = shown_file(command)
