@@ -48,8 +48,7 @@ if(NOT BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING)
 endif()
 
 # What the driver is told of these programs: how they are named, and which target they are
-# for (the spelling of a not-a-number, which NEEDED to expect); a build that runs them through
-# a launcher (qemu-user, Wine, tens of milliseconds a start) tries fewer property inputs.
+# for (the spelling of a not-a-number, which NEEDED to expect).
 if(WIN32)
   set(target windows)
   set(launcher_missing "no Wine was found when ${folder} was configured: install it (Debian: apt-get install wine wine64) and configure again: cmake ${this_q}")
@@ -65,6 +64,12 @@ else()
   set(target "")
 endif()
 set(checked ${PROGRAMS} reader_check)
+# Against another build the property tests try fewer inputs than their own 2,400, unless
+# PROPERTY_COUNT is given to ctest: qemu-user and Wine take tens of milliseconds to start each
+# program, and CI tests fourteen such builds. The release preset, whose programs are
+# packaged, sets none.
+set(BORROWED_PROPERTY_COUNT 200 CACHE STRING
+    "Property inputs of each property test against this build's programs (empty: the tests' own)")
 
 set(tests_file [=[
 # Written by cmake/other-build-tests.cmake: the default build's tests, run against the
@@ -75,8 +80,8 @@ set(driver "@driver_folder@")
 set(ENV{DIALOGUE_PROGRAM_DIR} "${programs}")
 set(ENV{DIALOGUE_EXE_SUFFIX} "@CMAKE_EXECUTABLE_SUFFIX@")
 set(ENV{DIALOGUE_TARGET} "@target@")
-if("@CMAKE_CROSSCOMPILING@" AND "$ENV{PROPERTY_COUNT}" STREQUAL "")
-  set(ENV{PROPERTY_COUNT} 200)
+if(NOT "@BORROWED_PROPERTY_COUNT@" STREQUAL "" AND "$ENV{PROPERTY_COUNT}" STREQUAL "")
+  set(ENV{PROPERTY_COUNT} @BORROWED_PROPERTY_COUNT@)
 endif()
 set(ready TRUE)
 # What is missing, in one line, and a test named for it that fails: ctest does not pass on none.
