@@ -1,63 +1,134 @@
-# A build without a test driver of its own (release, Windows, another architecture) is
-# tested by the default build's driver, started against this build's programs: ctest in this
-# folder (ctest --preset X) reads the CTestTestfile.cmake written here, which says in one line
-# what to build first where something is missing, and then fails on a test named for it; for
-# Windows it makes the Wine prefix.
+# A build without a test driver of its own (release, Windows, another architecture, another
+# compiler) is tested by the default build's driver, started against this build's programs:
+# ctest in this folder, plain or through its preset, reads the CTestTestfile.cmake written
+# here. It points the driver at this folder's programs, whatever the environment says, and
+# leaves out the tests that only make sense on the host. Where something is missing it says
+# in one line what to run, from any folder, and fails on a test named for it.
 set(DRIVER_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH
     "The build whose test driver runs against this build's programs (the default preset's)")
+get_filename_component(driver_folder ${DRIVER_BUILD_DIR} ABSOLUTE)
 
+# The default build's tests that check the host's own code or scripts, not the programs under
+# test: the readers' rounding against MPFR (Edges/), the install, the musl NEEDED check of the
+# host's glibc programs, the example checker, the launcher's retries, the documents' version
+# and the checks' coverage of the programs. Every other test runs against every build.
+set(host_only "^(Edges/|install_and_manual_pages$|needed_check_refuses_glibc_for_musl$|example_checker$|launcher_retry$|version_everywhere$|planted_program_fails_)")
+
+function(shell_quoted out path)
+  if(path MATCHES "[^-A-Za-z0-9_./=+]")
+    set(path "'${path}'")
+  endif()
+  set(${out} "${path}" PARENT_SCOPE)
+endfunction()
+shell_quoted(source_q "${CMAKE_SOURCE_DIR}")
+shell_quoted(this_q "${CMAKE_BINARY_DIR}")
+shell_quoted(driver_q "${driver_folder}")
 get_filename_component(folder ${CMAKE_BINARY_DIR} NAME)
-if(folder MATCHES "^build-(.+)$")
-  set(preset ${CMAKE_MATCH_1})
-  set(build_this "cmake --build --preset ${preset}")
+get_filename_component(driver_name ${driver_folder} NAME)
+set(build_this "cmake --build ${this_q} --target all checked_programs -j 4")
+set(build_driver "cmake --build ${driver_q} -j 4")
+# A configured driver folder without tests is configured afresh, without its cache.
+if(CMAKE_VERSION VERSION_LESS 3.24)
+  set(fresh_driver "rm -rf ${driver_q} && cmake -S ${source_q} -B ${driver_q} && ${build_driver}")
 else()
-  set(preset "")
-  set(build_this "cmake --build ${CMAKE_BINARY_DIR} --target all checked_programs")
+  set(fresh_driver "cmake --fresh -S ${source_q} -B ${driver_q} && ${build_driver}")
 endif()
+
 # Without the tests, a native build says so first; the driver's own folder has none to run.
 set(testing_off "")
 if(NOT BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING)
   set(testing_off "${folder} is configured with BUILD_TESTING=OFF, so the default build's tests run against its programs; ")
-  get_filename_component(driver_folder ${DRIVER_BUILD_DIR} ABSOLUTE)
   if(driver_folder STREQUAL CMAKE_BINARY_DIR)
     file(WRITE ${CMAKE_BINARY_DIR}/CTestTestfile.cmake
          "# Written by cmake/other-build-tests.cmake: this build has no tests.\n"
-         "message(NOTICE \"${folder} is configured with BUILD_TESTING=OFF, so it has no tests: configure it again with -DBUILD_TESTING=ON\")\n"
+         "message(NOTICE \"${folder} is configured with BUILD_TESTING=OFF, so it has no tests: configure it again with them: cmake -DBUILD_TESTING=ON ${this_q} && ${build_driver}\")\n"
          "add_test(testing_off \"${CMAKE_COMMAND}\" -E false)\n")
     return()
   endif()
 endif()
-if(WIN32)
-  set(launcher_missing "no Wine was found when ${folder} was configured: install it (Debian: apt-get install wine wine64) and configure again")
-else()
-  set(launcher_missing "no qemu-user was found when ${folder} was configured: install it (Debian: apt-get install qemu-user) and configure again")
-endif()
 
-set(checked parity segment area modtext reader_check)
+# What the driver is told of these programs: how they are named, and which target they are
+# for (the spelling of a not-a-number, which NEEDED to expect).
+if(WIN32)
+  set(launcher_missing "no Wine was found when ${folder} was configured: install it (Debian: apt-get install wine wine64) and configure again: cmake ${this_q}")
+else()
+  set(launcher_missing "no qemu-user was found when ${folder} was configured: install it (Debian: apt-get install qemu-user) and configure again: cmake ${this_q}")
+endif()
+if(WIN32)
+  set(target windows)
+elseif(CMAKE_CXX_COMPILER MATCHES "musl-g\\+\\+$")
+  # Named as the musl presets are: by the processor that the archive is named for.
+  if(MUSL_ARCHIVE_PROCESSOR)
+    set(target ${MUSL_ARCHIVE_PROCESSOR}-linux-musl)
+  else()
+    set(target ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
+  endif()
+  if(MUSL_STATIC)
+    string(APPEND target -static)
+  endif()
+elseif(CMAKE_CROSSCOMPILING)
+  set(target ${CROSS_TRIPLET})
+else()
+  set(target "")
+endif()
+set(checked ${PROGRAMS} reader_check)
+# Against another build the property tests try fewer inputs than their own 2,400, unless
+# PROPERTY_COUNT is given to ctest: qemu-user and Wine take tens of milliseconds to start each
+# program, and CI tests fourteen such builds. The release preset, whose programs are
+# packaged, sets none.
+set(BORROWED_PROPERTY_COUNT 200 CACHE STRING
+    "Property inputs of each property test against this build's programs (empty: the tests' own)")
 
 set(tests_file [=[
 # Written by cmake/other-build-tests.cmake: the default build's tests, run against the
 # programs of this folder.
 cmake_policy(VERSION 3.21)
-set(programs "@CMAKE_BINARY_DIR@")
-set(driver "@DRIVER_BUILD_DIR@/tests")
+# A copy of these programs elsewhere, such as the Linux archive unpacked, is tested by a
+# CTestTestfile.cmake of its own folder that sets programs (and may name tests to skip) and
+# includes this one (tests/archive_check.sh).
+if(NOT DEFINED programs)
+  set(programs "@CMAKE_BINARY_DIR@")
+endif()
+set(driver "@driver_folder@")
+set(ENV{DIALOGUE_PROGRAM_DIR} "${programs}")
+set(ENV{DIALOGUE_EXE_SUFFIX} "@CMAKE_EXECUTABLE_SUFFIX@")
+set(ENV{DIALOGUE_TARGET} "@target@")
+if(NOT "@BORROWED_PROPERTY_COUNT@" STREQUAL "" AND "$ENV{PROPERTY_COUNT}" STREQUAL "")
+  set(ENV{PROPERTY_COUNT} @BORROWED_PROPERTY_COUNT@)
+endif()
 set(ready TRUE)
 # What is missing, in one line, and a test named for it that fails: ctest does not pass on none.
 function(not_ready test line)
   message(NOTICE "@testing_off@${line}")
-  add_test(${test} "@CMAKE_COMMAND@" -E false)
+  _add_test(${test} "@CMAKE_COMMAND@" -E false)
   set(ready FALSE PARENT_SCOPE)
+endfunction()
+# The driver's tests, less those of the host alone.
+function(add_test name)
+  if(NOT name MATCHES "@host_only@" AND NOT (DEFINED skipped AND name MATCHES "${skipped}"))
+    _add_test(${ARGV})
+  endif()
 endfunction()
 foreach(file @checked@)
   if(ready AND NOT EXISTS "${programs}/${file}@CMAKE_EXECUTABLE_SUFFIX@")
-    not_ready(not_built "@folder@ lacks ${file}@CMAKE_EXECUTABLE_SUFFIX@: build it first (@build_this@)")
+    not_ready(not_built "@folder@ lacks ${file}@CMAKE_EXECUTABLE_SUFFIX@: build it first: @build_this@")
   endif()
 endforeach()
 if(ready AND "@CMAKE_CROSSCOMPILING@" AND NOT EXISTS "${programs}/launcher.txt")
   not_ready(launcher_missing "@launcher_missing@")
 endif()
-if(ready AND NOT (EXISTS "${driver}/dialogue_tests" AND EXISTS "${driver}/reader_tests"))
-  not_ready(default_build_missing "the tests of @folder@ run from the default build: cmake --preset default && cmake --build --preset default")
+# The driver's folder: absent, configured without its tests (BUILD_TESTING=OFF, another
+# compiler), configured with tests that cannot be built (no GoogleTest, no MPFR), or not built.
+if(ready AND NOT EXISTS "${driver}/CMakeCache.txt")
+  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@: make it first: cmake -S @source_q@ -B @driver_q@ && @build_driver@")
+elseif(ready AND NOT EXISTS "${driver}/tests/CTestTestfile.cmake")
+  not_ready(default_build_missing "the tests of @folder@ run from the default build, and @driver_name@ is configured without them: configure it afresh: @fresh_driver@")
+elseif(ready AND EXISTS "${driver}/tests/no-driver.txt")
+  file(READ "${driver}/tests/no-driver.txt" why)
+  string(STRIP "${why}" why)
+  not_ready(default_build_missing "the tests of @folder@ run from the default build, and @driver_name@ builds none: ${why}")
+elseif(ready AND NOT (EXISTS "${driver}/tests/dialogue_tests" AND EXISTS "${driver}/tests/reader_tests"))
+  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@, which is not built: @build_driver@")
 endif()
 # Wine writes to standard error at a prefix's first start, and while it is not quiet: the
 # tests would take that for the program's.
@@ -81,7 +152,7 @@ if(ready AND "@WIN32@")
   endif()
 endif()
 if(ready)
-  include("${driver}/CTestTestfile.cmake")
+  include("${driver}/tests/CTestTestfile.cmake")
 endif()
 ]=])
 string(CONFIGURE "${tests_file}" tests_file @ONLY)

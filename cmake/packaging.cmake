@@ -2,6 +2,12 @@
 # folder), in a Windows build a zip (cpack -G ZIP), and in a static musl build the Linux
 # archive (cpack -G TGZ).
 include(GNUInstallDirs)
+# Folders made by the install are 0755 whatever the builder's umask, and so are those of the
+# packages (cmake/package-modes.cmake): the same bytes at umask 002 or 077.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                                WORLD_READ WORLD_EXECUTE)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package-modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package-modes.cmake)
 # GNUInstallDirs names the documents' folder for the project (console_programs): the package's
 # is console-programs, unless CMAKE_INSTALL_DOCDIR is given.
 if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
@@ -21,7 +27,7 @@ if(WIN32)
   # The zip holds the programs at its top, beside a README for Windows users, the licence,
   # the notices of the MinGW-w64 runtime parts linked into the programs and the manual pages
   # rendered as plain text for Windows, all as Windows text.
-  install(TARGETS parity segment area modtext RUNTIME DESTINATION .)
+  install(TARGETS ${PROGRAMS} RUNTIME DESTINATION .)
   set(texts ${CMAKE_BINARY_DIR}/README.txt ${CMAKE_BINARY_DIR}/LICENSE.txt ${CMAKE_BINARY_DIR}/NOTICES.txt)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/README.txt
                      COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_SOURCE_DIR}/packaging/README-windows.txt
@@ -43,7 +49,7 @@ if(WIN32)
   find_program(MANDOC mandoc)
   find_program(COL col)
   if(MANDOC AND COL)
-    foreach(page parity segment area modtext)
+    foreach(page IN LISTS PROGRAMS)
       add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.txt
                          COMMAND sh -c "{ printf '.nr windows 1\\n'; cat \"$1\"; } | \"$0\" -T ascii -O indent=3 | \"$2\" -bx > \"$3\""
                                  ${MANDOC} ${CMAKE_SOURCE_DIR}/man/${page}.1 ${COL} ${CMAKE_BINARY_DIR}/${page}.plain
@@ -59,18 +65,22 @@ if(WIN32)
   install(FILES ${texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
   # SHA256SUMS beside the zip, made with it.
-  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake)
+  list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake)
 else()
-  install(TARGETS parity segment area modtext RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
   # Manual pages and the changelog as Debian ships them: gzip -9n, so that no name or time
   # goes into the archive. Without gzip the pages are installed as they are.
   set(doc ${CMAKE_INSTALL_DOCDIR})
+  set(pages)
+  foreach(program IN LISTS PROGRAMS)
+    list(APPEND pages man/${program}.1)
+  endforeach()
   install(FILES packaging/copyright DESTINATION ${doc})
   find_program(GZIP gzip)
   if(GZIP)
     set(compressed)
-    foreach(source man/parity.1 man/segment.1 man/area.1 man/modtext.1 packaging/changelog)
+    foreach(source ${pages} packaging/changelog)
       get_filename_component(name ${source} NAME)
       set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
       add_custom_command(OUTPUT ${output}
@@ -80,13 +90,13 @@ else()
       list(APPEND compressed ${output})
     endforeach()
     add_custom_target(compressed_pages ALL DEPENDS ${compressed})
-    foreach(page parity segment area modtext)
+    foreach(page IN LISTS PROGRAMS)
       install(FILES ${CMAKE_BINARY_DIR}/compressed/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endforeach()
     install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz DESTINATION ${doc})
   else()
     message(STATUS "gzip not found: the manual pages are installed uncompressed")
-    install(FILES man/parity.1 man/segment.1 man/area.1 man/modtext.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     install(FILES packaging/changelog DESTINATION ${doc})
   endif()
   if(MUSL_STATIC)
@@ -115,7 +125,7 @@ else()
     endif()
     set(cross_package_depends ON)
     set(programs)
-    foreach(program parity segment area modtext)
+    foreach(program IN LISTS PROGRAMS)
       list(APPEND programs ${CMAKE_BINARY_DIR}/${program})
     endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/cpack-depends.cmake

@@ -5,8 +5,8 @@
 #   - It is unpacked into build-PRESET/unpacked, and holds one folder of its own name with
 #     README.md, LICENSE, the programs in bin/, their pages in share/man/man1/ and the
 #     copyright file and changelog in share/doc/console-programs/, and nothing else.
-#   - ctest --preset PRESET runs the default build's tests against the programs of its bin/,
-#     beside which go the build's reader_check and launcher.txt (the archive holds neither):
+#   - ctest in its bin/ runs the build's tests against the programs there, beside which go
+#     the build's reader_check and launcher.txt (the archive holds neither):
 #     under qemu-user, or natively on x86_64; its NEEDED test requires static-PIE of each.
 #     The conversion check, which needs symbols, reads the build's own unstripped programs.
 #   - Natively, parity loads at another address in each of two runs, as /proc/PID/maps shows
@@ -44,18 +44,23 @@ while read -r program; do
   [ -x "$unpacked/$name/bin/$program" ] || { echo "$name/bin/$program is not executable"; exit 1; }
 done <"$build/programs.txt"
 
-# The preset's tests read the programs from unpacked/bin (CMakePresets.json).
+# unpacked/bin is a test folder of its own: the build's tests, against the programs there.
+# The conversion check needs symbols, which the stripped programs lack: it reads the build's.
 mv "$unpacked/$name"/* "$unpacked"
 rmdir "$unpacked/$name"
-cp "$build/reader_check" "$unpacked/bin/"
-if [ -f "$build/launcher.txt" ]; then cp "$build/launcher.txt" "$unpacked/bin/"; fi
-if ! ctest --preset "$preset" -j "${JOBS:-4}" >"$build/tests.log" 2>&1; then
+bin=$(cd "$unpacked/bin" && pwd)
+cp "$build/reader_check" "$bin/"
+if [ -f "$build/launcher.txt" ]; then cp "$build/launcher.txt" "$bin/"; fi
+printf 'set(programs "%s")\nset(skipped "^programs_call_no_library_conversion$")\ninclude("%s/CTestTestfile.cmake")\n' \
+  "$bin" "$(cd "$build" && pwd)" >"$bin/CTestTestfile.cmake"
+if ! ctest --test-dir "$bin" --output-on-failure --no-tests=error -j "${JOBS:-4}" >"$build/tests.log" 2>&1; then
   cat "$build/tests.log"; echo "$archive: its programs fail their tests"; exit 1
 fi
 grep -q 'programs_need_no_cxx_runtime .*Passed' "$build/tests.log" || { echo "the static-PIE test did not run"; exit 1; }
 # The archive's programs are the build's, stripped: the build's still have the symbols that
 # show that none holds a library's conversion.
-DIALOGUE_PROGRAM_DIR= sh tests/conversion_check.sh nm objdump "$build" >"$build/conversion.log" ||
+mapfile -t programs <"$build/programs.txt"
+DIALOGUE_PROGRAM_DIR= sh tests/conversion_check.sh nm objdump "$build" "${programs[@]}" >"$build/conversion.log" ||
   { cat "$build/conversion.log"; exit 1; }
 echo "$name: $(grep -E 'tests passed' "$build/tests.log"), static-PIE among them"
 

@@ -48,9 +48,9 @@ import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 
-PROGRAMS = ("parity", "segment", "area", "modtext")
 # The standard input of every example that is not a console session: no example may read it.
 # A number first, so that each program that reads it consumes some of it, and its offset moves
 # even where the C library gives back at exit what it read ahead.
@@ -260,10 +260,26 @@ def power_shell_faults(form, shown):
     return faults
 
 
+def program_names(system, where):
+    """The programs: those the build lists in programs.txt, those in bin/ of the release's
+    Linux archives, or the .exe files of the folder."""
+    if system == "linux":
+        return open(os.path.join(where, "programs.txt")).read().split()
+    if system == "downloads":
+        names = set()
+        for archive in (name for name in os.listdir(where) if name.endswith("-linux-musl.tar.gz")):
+            with tarfile.open(os.path.join(where, archive)) as tar:
+                names.update(member.name.split("/")[-1] for member in tar.getmembers()
+                             if member.isfile() and member.name.split("/")[-2:-1] == ["bin"])
+        return sorted(names)
+    return sorted(name[:-4] for name in os.listdir(where) if name.endswith(".exe"))
+
+
 def main():
     system, where, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     if system not in ("linux", "windows", "downloads") or not files:
         raise SystemExit(__doc__)
+    programs = program_names(system, where)
     named = []
     if system == "downloads":
         commands = " ".join(command for path in files for command, _, _, _ in examples(open(path).read(), system))
@@ -271,7 +287,7 @@ def main():
     runner = Runner(system, where, named)
     failures = 0
     checked = 0
-    program_name = re.compile(r"^(?:\.\\|\S*/)?(%s)(?:\.exe)?$" % "|".join(PROGRAMS))
+    program_name = re.compile(r"^(?:\.\\|\S*/)?(%s)(?:\.exe)?$" % "|".join(programs))
     try:
         for path in files:
             name = os.path.basename(path)
@@ -304,7 +320,7 @@ def main():
                          if line.lstrip().startswith("PS> ")]
                 # The files a user of the page has: the programs, the zip and its checksums, and
                 # those the page shows or makes.
-                shown = {program + ".exe" for program in PROGRAMS}
+                shown = {program + ".exe" for program in programs}
                 shown |= {os.path.basename(os.path.abspath(where)) + ".zip", "SHA256SUMS"}
                 for command, _, _, _ in found:
                     made = shown_file(command)

@@ -1,5 +1,5 @@
 #!/bin/sh
-# conversion_check.sh NM OBJDUMP DIR: fails, naming the symbol, where a program imports or holds
+# conversion_check.sh NM OBJDUMP DIR PROGRAM...: fails, naming the symbol, where a program imports or holds
 # a library's conversion of decimals (strtod, strtold, __strtod_internal, from_chars): the
 # readers round by their own code. nm reads the symbols of ELF files of any architecture and
 # of Windows' PE files; objdump -p a PE file's imports where no symbol table is left.
@@ -7,8 +7,10 @@
 # programs instead.
 set -eu
 nm=$1 objdump=$2 dir=${DIALOGUE_PROGRAM_DIR:-$3} suffix=${DIALOGUE_EXE_SUFFIX:-}
+shift 3
+[ $# -gt 0 ] || { echo "conversion_check.sh: no program named"; exit 1; }
 status=0
-for program in parity segment area modtext; do
+for program; do
   file=$dir/$program$suffix
   symbols=$({ "$nm" -a "$file" 2>/dev/null || true; "$nm" -D "$file" 2>/dev/null || true; } | awk 'NF >= 2 { print $NF }')
   imports=$("$objdump" -p "$file" 2>/dev/null | awk '/DLL Name:/ { pe = 1 } pe && NF >= 3 && $1 ~ /^[0-9a-f]+$/ { print $NF }')

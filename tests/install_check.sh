@@ -2,12 +2,14 @@
 # Installs the build under a fresh DESTDIR, looks for each file in the folder configured for
 # it, runs an installed program on one case, and lints every installed manual page: any
 # message, style included, fails.
-# install_check.sh CMAKE BUILD ROOT BINDIR MANDIR DOCDIR [CONFIG]: the folders are the absolute
+# install_check.sh CMAKE BUILD ROOT BINDIR MANDIR DOCDIR CONFIG PROGRAM...: the folders are the absolute
 # ones that GNUInstallDirs gives (CMAKE_INSTALL_FULL_*), which land under ROOT like every other
 # file, so nothing is written outside it whatever DESTDIR the caller exported; CONFIG is the
-# configuration to install, which a multi-config build needs.
+# configuration to install, which a multi-config build needs (empty: the build's own).
 set -eu
-cmake=$1 build=$2 root=$3 bindir=$4 mandir=$5 docdir=$6 config=${7:-}
+cmake=$1 build=$2 root=$3 bindir=$4 mandir=$5 docdir=$6 config=$7
+shift 7
+[ $# -gt 0 ] || { echo "install_check.sh: no program named"; exit 1; }
 case $root in
   /*) ;;
   *) echo "not an absolute DESTDIR: $root"; exit 1 ;;
@@ -15,11 +17,11 @@ esac
 rm -rf "$root"
 DESTDIR=$root "$cmake" --install "$build" ${config:+--config "$config"} >/dev/null
 
-for file in "$bindir/parity" "$bindir/segment" "$bindir/area" "$bindir/modtext"; do
-  [ -x "$root$file" ] || { echo "not installed: $file"; exit 1; }
+for program; do
+  [ -x "$root$bindir/$program" ] || { echo "not installed: $bindir/$program"; exit 1; }
+  [ -f "$root$mandir/man1/$program.1.gz" ] || { echo "not installed: $mandir/man1/$program.1.gz"; exit 1; }
 done
-for file in "$mandir/man1/parity.1.gz" "$mandir/man1/segment.1.gz" "$mandir/man1/area.1.gz" \
-            "$mandir/man1/modtext.1.gz" "$docdir/copyright" "$docdir/changelog.gz"; do
+for file in "$docdir/copyright" "$docdir/changelog.gz"; do
   [ -f "$root$file" ] || { echo "not installed: $file"; exit 1; }
 done
 

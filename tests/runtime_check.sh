@@ -1,11 +1,13 @@
 #!/bin/sh
-# runtime_check.sh READELF DIR: fails, naming the library, where a program's NEEDED names a
+# runtime_check.sh READELF DIR PROGRAM...: fails, naming the library, where a program's NEEDED names a
 # C++ runtime library. The programs take nothing from it on Linux, so that no start loads it.
 # For the musl targets (DIALOGUE_TARGET), nothing but musl's C library; for the static ones
 # (the Linux archives, *-linux-musl-static), nothing at all, and each program static-PIE.
 # DIALOGUE_PROGRAM_DIR, as for the other tests, checks another build's programs instead.
 set -eu
 readelf=$1 dir=${DIALOGUE_PROGRAM_DIR:-$2}
+shift 2
+[ $# -gt 0 ] || { echo "runtime_check.sh: no program named"; exit 1; }
 if [ "${DIALOGUE_TARGET:-}" = windows ]; then
   echo "the Windows programs are linked statically, with no NEEDED to read: nothing to check"; exit 77
 fi
@@ -39,7 +41,7 @@ static_pie() {
   echo "$1: static-PIE (DYN, PIE, RELRO, BIND_NOW, stack RW)"
 }
 status=0
-for program in parity segment area modtext; do
+for program; do
   dynamic=$("$readelf" -dW "$dir/$program") || { echo "$readelf cannot read $dir/$program"; exit 1; }
   needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
   case ${DIALOGUE_TARGET:-} in
