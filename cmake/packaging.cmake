@@ -101,13 +101,26 @@ else()
   endif()
   if(MUSL_STATIC)
     # The Linux archive of static-PIE musl programs (cmake/musl.cmake): one folder of its own
-    # name, holding what is installed (bin/, share/) and, at its top, README.md and LICENSE.
+    # name, holding what is installed (bin/, share/) and, at its top, the README for the
+    # archive's user, with its folder name filled in, and LICENSE.
     if(NOT MUSL_ARCHIVE_PROCESSOR)
       set(MUSL_ARCHIVE_PROCESSOR ${CMAKE_SYSTEM_PROCESSOR})
     endif()
     set(CPACK_SYSTEM_NAME ${MUSL_ARCHIVE_PROCESSOR}-linux-musl)
     set(CPACK_PACKAGE_FILE_NAME console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
-    install(FILES README.md LICENSE DESTINATION .)
+    function(archive_readme VERSION FOLDER)
+      # What uname -m prints on the archive's machines: armv7l, or armv8l where a 64-bit ARM
+      # processor runs a 32-bit system.
+      if(MUSL_ARCHIVE_PROCESSOR STREQUAL "armv7")
+        set(UNAME "`armv7l` or `armv8l`")
+      else()
+        set(UNAME "`${MUSL_ARCHIVE_PROCESSOR}`")
+      endif()
+      configure_file(packaging/README-linux.md ${CMAKE_BINARY_DIR}/README-archive.md @ONLY)
+    endfunction()
+    archive_readme(${PROJECT_VERSION} ${CPACK_PACKAGE_FILE_NAME})
+    install(FILES ${CMAKE_BINARY_DIR}/README-archive.md DESTINATION . RENAME README.md)
+    install(FILES LICENSE DESTINATION .)
     set(CPACK_GENERATOR TGZ)
   else()
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

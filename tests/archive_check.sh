@@ -5,6 +5,8 @@
 #   - It is unpacked into build-PRESET/unpacked, and holds one folder of its own name with
 #     README.md, LICENSE, the programs in bin/, their pages in share/man/man1/ and the
 #     copyright file and changelog in share/doc/console-programs/, and nothing else.
+#   - Its README.md is the archive user's (packaging/README-linux.md), naming its folder;
+#     natively, its examples run as written (check_examples.py downloads).
 #   - ctest in its bin/ runs the build's tests against the programs there, beside which go
 #     the build's reader_check and launcher.txt (the archive holds neither):
 #     under qemu-user, or natively on x86_64; its NEEDED test requires static-PIE of each.
@@ -43,6 +45,21 @@ fi
 while read -r program; do
   [ -x "$unpacked/$name/bin/$program" ] || { echo "$name/bin/$program is not executable"; exit 1; }
 done <"$build/programs.txt"
+
+# The README is the archive user's, naming this archive's folder. Its examples run as written
+# where the programs run natively: unpacked from the archive, in one shell, as
+# DOWNLOADS.md's are.
+grep -qxF "    \$ cd $name" "$unpacked/$name/README.md" || { echo "$name/README.md does not tell to cd $name"; exit 1; }
+if [ ! -f "$build/launcher.txt" ]; then
+  readme=$build/readme-examples
+  rm -rf "$readme"
+  mkdir "$readme"
+  cp "$archive" "$readme/"
+  (cd "$readme" && sha256sum -- "$name.tar.gz" >SHA256SUMS)
+  python3 tests/check_examples.py downloads "$readme" "$unpacked/$name/README.md" >"$build/readme-examples.log" 2>&1 ||
+    { cat "$build/readme-examples.log"; echo "$name/README.md: its examples fail"; exit 1; }
+  echo "$name/README.md: $(tail -n 1 "$build/readme-examples.log")"
+fi
 
 # unpacked/bin is a test folder of its own: the build's tests, against the programs there.
 # The conversion check needs symbols, which the stripped programs lack: it reads the build's.
