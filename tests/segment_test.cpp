@@ -68,7 +68,8 @@ const Case cases[] = {
      results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
     {"hex_prefix_alone_fails", "0x\n4\n2\n6\n", results("1.000000", "2.000000", "4.000000", "5.656854"), "\n"},
     // "nan(...)" is read through its ")", and the next answer after it. A NaN read from the
-    // input is positive on every target, and so is all that it makes.
+    // input is positive, and so is all that it makes here on every target: soft-float ARM
+    // (armel) prints -nan for x2 - x1 where x2 is the NaN, so the NaN is x1.
     {"nan_with_parentheses_read_then_next_reads", "nan(1)\n4\n2\n6\n", results("nan", "nan", "4.000000", "nan"),
      "\n"},
     // Not closed, it fails, consuming the space that cannot continue it.
@@ -95,9 +96,10 @@ TEST(SegmentConversation, EachPromptArrivesBeforeTheProgramWaits)
                                               {"enter y1: ", "2\n"},
                                               {"enter y2: ", "6\n"},
                                               {worked_example.substr(prompts.size()), ""}}));
-    // A failed "1e" and a "nan(1)" read whole leave nothing behind: each next prompt waits.
-    EXPECT_TRUE(driver::converses("segment", {{"enter x1: ", "1e\n"},
-                                              {"enter x2: ", "nan(1)\n"},
+    // A "nan(1)" read whole and a failed "1e" leave nothing behind: each next prompt waits.
+    // The NaN is x1, as in the table, for the sign that every target prints.
+    EXPECT_TRUE(driver::converses("segment", {{"enter x1: ", "nan(1)\n"},
+                                              {"enter x2: ", "1e\n"},
                                               {"enter y1: ", "2\n"},
                                               {"enter y2: ", "6\n"},
                                               {results("nan", "nan", "4.000000", "nan").substr(prompts.size()), ""}}));
