@@ -272,6 +272,116 @@ int quotient_bits(Big &digits, int power, std::uint64_t &m, bool &rest)
     return top;
 }
 
+// Whether a is less than, equal to or greater than b: -1, 0 or 1.
+int compare(const Big &a, const Big &b)
+{
+    if (a.size != b.size)
+        return a.size < b.size ? -1 : 1;
+    for (int i = a.size - 1; i >= 0; i--)
+        if (a.limb[i] != b.limb[i])
+            return a.limb[i] < b.limb[i] ? -1 : 1;
+    return 0;
+}
+
+void set_small(Big &b, std::uint64_t value)
+{
+    b.limb[0] = static_cast<std::uint32_t>(value);
+    b.limb[1] = static_cast<std::uint32_t>(value >> 32);
+    b.size = b.limb[1] != 0 ? 2 : b.limb[0] != 0 ? 1 : 0;
+}
+
+// The digits from at on, nine of them, those past count taken as zeros.
+std::uint32_t chunk_at(const char *digits, int count, int at)
+{
+    std::uint32_t chunk = 0;
+    for (int i = at; i < at + 9; i++)
+        chunk = chunk * 10 + (i < count ? static_cast<std::uint32_t>(digits[i] - '0') : 0);
+    return chunk;
+}
+
+// Whether 0.DIGITS times 10^exponent, a tail past the digits where sticky, is below (-1), at
+// (0) or above (1) the point h times 2^e. Every point where rounding changes has at most 767
+// significant decimal digits, so the one compared ends within the 800 digits kept, and a
+// tail past them only lies above it.
+int compare_with_point(const char *digits, int count, bool sticky, int exponent, std::uint64_t h, int e)
+{
+    const bool tail = sticky; // beyond the digits given
+    if (e >= 0) {
+        // An integer point, of at most 309 digits: against the integer part of the value.
+        Big point;
+        set_small(point, h);
+        shift_left(point, e);
+        if (exponent < 1)
+            return -1;
+        const int whole = exponent < count ? exponent : count;
+        Big value;
+        set_digits(value, digits, whole);
+        if (whole < exponent) {
+            multiply_by_power_of_five(value, exponent - whole);
+            shift_left(value, exponent - whole);
+        }
+        const int order = compare(value, point);
+        if (order != 0)
+            return order;
+        return count > exponent || tail ? 1 : 0;
+    }
+    // Both times 10^p, p making the value's integer part its first exponent digits, none
+    // where exponent <= 0: the point is then a times 2^-fraction.
+    const int p = exponent < 0 ? -exponent : 0;
+    const int whole = exponent > 0 ? exponent : 0;
+    // Below 2^54 the point is below 10^17; the value, of more than 19 integer digits, above.
+    if (whole > 19)
+        return 1;
+    Big a;
+    set_small(a, h);
+    multiply_by_power_of_five(a, p);
+    const int fraction = -(e + p);
+    if (fraction <= 0)
+        return -1; // the point is an integer of at least 1, the value below 1
+    // The integer parts: the value's below 10^19, so a point's of more than 64 bits is above.
+    const int length = bit_length(a);
+    if (length - fraction > 64)
+        return -1;
+    std::uint64_t point_whole = 0;
+    for (int i = length - 1; i >= fraction; i--)
+        point_whole = point_whole << 1 | (a.limb[i / 32] >> (i % 32) & 1);
+    std::uint64_t value_whole = 0;
+    for (int i = 0; i < whole; i++)
+        value_whole = value_whole * 10 + (i < count ? static_cast<std::uint64_t>(digits[i] - '0') : 0);
+    if (value_whole != point_whole)
+        return value_whole < point_whole ? -1 : 1;
+    // The fractions, nine digits at a time: the point's fraction, moved up to fill whole limbs
+    // below the limb of its point, times 10^9 leaves the next nine digits above that limb.
+    const int up = (32 - fraction % 32) % 32;
+    shift_left(a, up);
+    const int limbs = (fraction + up) / 32;
+    a.size = limbs;
+    while (a.size > 0 && a.limb[a.size - 1] == 0)
+        a.size--;
+    int low = 0; // limbs below it are zero
+    for (int at = whole;; at += 9) {
+        while (low < a.size && a.limb[low] == 0)
+            low++;
+        if (low >= a.size)
+            return at < count || tail ? 1 : 0; // the point's fraction ends here
+        if (at >= count)
+            return -1; // the value's ends first, and a tail lies past the point's end
+        std::uint64_t carry = 0;
+        for (int i = low; i < limbs; i++) {
+            const std::uint64_t product = static_cast<std::uint64_t>(i < a.size ? a.limb[i] : 0) * 1000000000U + carry;
+            a.limb[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        a.size = limbs;
+        while (a.size > 0 && a.limb[a.size - 1] == 0)
+            a.size--;
+        const std::uint32_t point_chunk = static_cast<std::uint32_t>(carry);
+        const std::uint32_t value_chunk = chunk_at(digits, count, at);
+        if (value_chunk != point_chunk)
+            return value_chunk < point_chunk ? -1 : 1;
+    }
+}
+
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
@@ -307,20 +417,48 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     }
 
     // Exactly, in integers: the top 64 bits of the value, and whether anything below them is
-    // not zero. The sticky digit stands for a tail that no rounding edge lies within (the 800
-    // digits kept reach past every edge), so it only adds to that.
+    // not zero, from at most 19 digits. Of more, or with a tail, these are those of the first
+    // 19 digits, a bound below the value.
+    const bool long_digits = count > 19 || sticky;
+    const int used = count > 19 ? 19 : count;
+    const int used_scale = static_cast<int>(exponent) - used;
     Big big;
-    set_digits(big, digits, count);
+    set_digits(big, digits, used);
     std::uint64_t m = 0;
     bool rest = false;
     int top = 0;
-    if (scale >= 0) {
-        multiply_by_power_of_five(big, scale);
-        top = top_bits(big, m, rest) + scale;
+    if (used_scale >= 0) {
+        multiply_by_power_of_five(big, used_scale);
+        top = top_bits(big, m, rest) + used_scale;
     } else {
-        top = quotient_bits(big, -scale, m, rest);
+        top = quotient_bits(big, -used_scale, m, rest);
     }
-    return from_bits(negative, rounded_bits(m, top, rest || sticky));
+    if (!long_digits)
+        return from_bits(negative, rounded_bits(m, top, rest));
+    // The value lies above that bound and below the bound of the 19 digits plus one, at most
+    // 1 + 2^64 / 10^18 < 20 units of m's last bit higher. Where both round alike, so does the
+    // value; else the point half-way between the two doubles lies between them, and the
+    // digits compared with it exactly decide.
+    const std::uint64_t below = rounded_bits(m, top, true);
+    std::uint64_t m_above = m + 20;
+    int top_above = top;
+    bool rest_above = false;
+    if (m_above < m) { // carried into 2^64: one bit fewer
+        rest_above = (m_above & 1) != 0;
+        m_above = m_above >> 1 | 1ULL << 63;
+        top_above++;
+    }
+    const std::uint64_t above = rounded_bits(m_above, top_above, rest_above);
+    if (below == above)
+        return from_bits(negative, below);
+    // The double of bits b is M times 2^e, and the next one up (M + 1) times 2^e, across a
+    // power of two and into the infinity too.
+    const std::uint64_t field = below >> 52;
+    const std::uint64_t mantissa = field == 0 ? below : (below & 0xfffffffffffffULL) | 1ULL << 52;
+    const int e = field == 0 ? -1074 : static_cast<int>(field) - 1075;
+    const int order = compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
+    const bool up = order > 0 || (order == 0 && (below & 1) != 0);
+    return from_bits(negative, up ? below + 1 : below);
 }
 
 // The first 16 digits give 64 bits, of which at most 3 are leading zeros: at least 61 bits,
