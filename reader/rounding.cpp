@@ -48,10 +48,9 @@ std::uint64_t rounded_bits(std::uint64_t m, std::int64_t top, bool sticky)
 }
 
 // An unsigned integer in 32-bit limbs, least significant first, with no zero limb on top: on
-// every target, 32 by 32 bits is a plain 64-bit product. The largest is a dividend 64 bits
-// longer than a divisor of whole limbs, which is 5^1123 (2608 bits) or 800 digits (below
-// 2^2658) less 64 bits: 84 limbs, one more for the division.
-constexpr int max_limbs = 86;
+// every target, 32 by 32 bits is a plain 64-bit product. The largest is an integer part of
+// 309 digits (below 2^1027), with the two limbs that multiply_add_twice adds before it trims.
+constexpr int max_limbs = 36;
 
 struct Big {
     std::uint32_t limb[max_limbs];
@@ -165,112 +164,103 @@ int bit_length(const Big &b)
     return bits;
 }
 
-std::uint64_t limb_at(const Big &b, int i)
-{
-    return i < b.size ? b.limb[i] : 0;
-}
+// m times 2^q, m's top bit set: a bound of a value, in 64 bits.
+struct Approximation {
+    std::uint64_t m;
+    int q;
+};
 
-// b's top 64 bits in m, its top bit set, and whether a bit below them is set in rest. Returns
-// the power of two of b's top bit. b is not zero.
-int top_bits(const Big &b, std::uint64_t &m, bool &rest)
+struct Bounds {
+    Approximation low, high;
+};
+
+constexpr Approximation normalized(std::uint64_t value) // value is not zero
 {
-    const int length = bit_length(b);
-    if (length <= 64) {
-        m = (limb_at(b, 1) << 32 | limb_at(b, 0)) << (64 - length);
-        rest = false;
-        return length - 1;
+    Approximation a{value, 0};
+    while ((a.m >> 63) == 0) {
+        a.m <<= 1;
+        a.q--;
     }
-    const int low = length - 64; // the position of m's last bit
-    const int i = low / 32;
-    const int within = low % 32;
-    const std::uint64_t pair = limb_at(b, i + 1) << 32 | limb_at(b, i);
-    m = within == 0 ? pair : pair >> within | limb_at(b, i + 2) << (64 - within);
-    rest = within != 0 && (b.limb[i] & ((1U << within) - 1)) != 0;
-    for (int j = 0; j < i && !rest; j++)
-        rest = b.limb[j] != 0;
-    return length - 1;
+    return a;
 }
 
-// u's limbs from at on -= factor * v, where that leaves no borrow.
-void subtract_multiple(Big &u, int at, const Big &v, std::uint64_t factor)
+// a times b, its top 64 bits, rounded down or up: a bound below or above as a and b are. The
+// 128-bit product from four 32-bit ones, as every target has them.
+constexpr Approximation multiply(Approximation a, Approximation b, bool up)
 {
-    std::uint64_t carry = 0;
-    std::uint64_t borrow = 0;
-    for (int i = 0; i <= v.size; i++) {
-        const std::uint64_t product = (i < v.size ? factor * v.limb[i] : 0) + carry;
-        carry = product >> 32;
-        const std::uint64_t subtracted = (product & 0xffffffffULL) + borrow;
-        borrow = u.limb[at + i] < subtracted ? 1 : 0;
-        u.limb[at + i] = static_cast<std::uint32_t>(u.limb[at + i] - subtracted);
+    const std::uint64_t mask = 0xffffffffULL;
+    const std::uint64_t p00 = (a.m & mask) * (b.m & mask);
+    const std::uint64_t p01 = (a.m & mask) * (b.m >> 32);
+    const std::uint64_t p10 = (a.m >> 32) * (b.m & mask);
+    const std::uint64_t p11 = (a.m >> 32) * (b.m >> 32);
+    const std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+    const std::uint64_t high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+    std::uint64_t low = middle << 32 | (p00 & mask);
+    Approximation r{high, a.q + b.q + 64};
+    if ((high >> 63) == 0) { // the product is below 2^127: one bit more from low
+        r.m = high << 1 | low >> 63;
+        low <<= 1;
+        r.q--;
     }
+    if (up && low != 0 && ++r.m == 0) {
+        r.m = 1ULL << 63;
+        r.q++;
+    }
+    return r;
 }
 
-// Whether u's limbs from at on, v.size + 1 of them, are at least v.
-bool at_least(const Big &u, int at, const Big &v)
+// Bounds of 5^(2^i) and of (1/5)^(2^i), i from 0 to 8, squared from 5 and from bounds of 1/5
+// by the compiler: 144 bytes.
+struct Squares {
+    Bounds of[2][9];
+    constexpr Squares() : of()
+    {
+        of[0][0] = {{5ULL << 61, -61}, {5ULL << 61, -61}};
+        of[1][0] = {{0xccccccccccccccccULL, -66}, {0xcccccccccccccccdULL, -66}};
+        for (int inverse = 0; inverse < 2; inverse++)
+            for (int i = 1; i < 9; i++)
+                of[inverse][i] = {multiply(of[inverse][i - 1].low, of[inverse][i - 1].low, false),
+                                  multiply(of[inverse][i - 1].high, of[inverse][i - 1].high, true)};
+    }
+};
+constexpr Squares squares;
+
+// Bounds of 10^power, power from -342 to 308: 5^power times 2^power, a product of the
+// squares.
+constexpr Bounds power_of_ten(int power)
 {
-    if (u.limb[at + v.size] != 0)
-        return true;
-    for (int i = v.size - 1; i >= 0; i--)
-        if (u.limb[at + i] != v.limb[i])
-            return u.limb[at + i] > v.limb[i];
+    const Bounds *base = squares.of[power < 0 ? 1 : 0];
+    Bounds result{{1ULL << 63, -63}, {1ULL << 63, -63}};
+    int i = 0;
+    for (int n = power >= 0 ? power : -power; n != 0; n >>= 1, i++) {
+        if ((n & 1) != 0) {
+            result.low = multiply(result.low, base[i].low, false);
+            result.high = multiply(result.high, base[i].high, true);
+        }
+    }
+    result.low.q += power;
+    result.high.q += power;
+    return result;
+}
+
+// Whether the bounds of every power lie less than 2^-54 times the value apart: with w's, the
+// value's bounds then lie less than 2^-53 times it apart, closer than two points where
+// rounding changes (a unit in the last place of a double is more than 2^-53 times it).
+constexpr bool powers_of_ten_close()
+{
+    for (int power = -342; power <= 308; power++) {
+        const Bounds b = power_of_ten(power);
+        const int carried = b.high.q - b.low.q; // 1 where high rounded up into 2^64
+        if (carried < 0 || carried > 1 || (carried == 0 && b.high.m < b.low.m) ||
+            (carried == 1 && b.high.m != 1ULL << 63))
+            return false;
+        const std::uint64_t spread = carried == 0 ? b.high.m - b.low.m : 0 - b.low.m;
+        if (spread >= b.low.m >> 54)
+            return false;
+    }
     return true;
 }
-
-// q = u / v by long division in base 2^32, u left holding the remainder. v's top bit is set,
-// and u has one limb of room on top. Returns whether the remainder is not zero.
-bool divide(Big &u, const Big &v, Big &q)
-{
-    const int n = v.size;
-    const int steps = u.size - n + 1;
-    u.limb[u.size] = 0;
-    // Each limb of the quotient is guessed from the top two limbs of what is left, divided by
-    // v's top limb plus one: never too large, and with v's top bit set at most two too small,
-    // which the subtractions after it make good.
-    const std::uint64_t v_top_plus_one = static_cast<std::uint64_t>(v.limb[n - 1]) + 1;
-    for (int j = steps - 1; j >= 0; j--) {
-        const std::uint64_t top = static_cast<std::uint64_t>(u.limb[j + n]) << 32 | u.limb[j + n - 1];
-        std::uint64_t guess = top / v_top_plus_one;
-        subtract_multiple(u, j, v, guess);
-        while (at_least(u, j, v)) {
-            subtract_multiple(u, j, v, 1);
-            guess++;
-        }
-        q.limb[j] = static_cast<std::uint32_t>(guess);
-    }
-    q.size = steps;
-    while (q.size > 0 && q.limb[q.size - 1] == 0)
-        q.size--;
-    for (int i = 0; i < n; i++)
-        if (u.limb[i] != 0)
-            return true;
-    return false;
-}
-
-// digits / 10^power = digits / (5^power 2^power): the top 64 bits of the quotient in m, and in
-// rest whether anything below them is not zero. Returns the power of two of the top bit.
-int quotient_bits(Big &digits, int power, std::uint64_t &m, bool &rest)
-{
-    Big fives;
-    fives.limb[0] = 1;
-    fives.size = 1;
-    multiply_by_power_of_five(fives, power);
-    // Shifted to 64 bits more than the divisor, the dividend gives a quotient in [2^63, 2^65).
-    const int shift = bit_length(fives) + 64 - bit_length(digits);
-    if (shift > 0)
-        shift_left(digits, shift);
-    else
-        shift_left(fives, -shift);
-    // Both shifted alike, so that the divisor fills whole limbs.
-    const int length = bit_length(fives);
-    const int whole = (length + 31) / 32 * 32;
-    shift_left(digits, whole - length);
-    shift_left(fives, whole - length);
-    Big quotient;
-    const bool remainder = divide(digits, fives, quotient);
-    const int top = top_bits(quotient, m, rest) - power - shift;
-    rest |= remainder;
-    return top;
-}
+static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far apart");
 
 // Whether a is less than, equal to or greater than b: -1, 0 or 1.
 int compare(const Big &a, const Big &b)
@@ -416,39 +406,24 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         }
     }
 
-    // Exactly, in integers: the top 64 bits of the value, and whether anything below them is
-    // not zero, from at most 19 digits. Of more, or with a tail, these are those of the first
-    // 19 digits, a bound below the value.
+    // The first 19 digits at most, w, and the value's bounds from them: w times 10^power where
+    // that is all of it, else above that and below (w + 1) times 10^power, which is at most
+    // 1 + 10^-18 times as much.
     const bool long_digits = count > 19 || sticky;
     const int used = count > 19 ? 19 : count;
-    const int used_scale = static_cast<int>(exponent) - used;
-    Big big;
-    set_digits(big, digits, used);
-    std::uint64_t m = 0;
-    bool rest = false;
-    int top = 0;
-    if (used_scale >= 0) {
-        multiply_by_power_of_five(big, used_scale);
-        top = top_bits(big, m, rest) + used_scale;
-    } else {
-        top = quotient_bits(big, -used_scale, m, rest);
-    }
-    if (!long_digits)
-        return from_bits(negative, rounded_bits(m, top, rest));
-    // The value lies above that bound and below the bound of the 19 digits plus one, at most
-    // 1 + 2^64 / 10^18 < 20 units of m's last bit higher. Where both round alike, so does the
-    // value; else the point half-way between the two doubles lies between them, and the
-    // digits compared with it exactly decide.
-    const std::uint64_t below = rounded_bits(m, top, true);
-    std::uint64_t m_above = m + 20;
-    int top_above = top;
-    bool rest_above = false;
-    if (m_above < m) { // carried into 2^64: one bit fewer
-        rest_above = (m_above & 1) != 0;
-        m_above = m_above >> 1 | 1ULL << 63;
-        top_above++;
-    }
-    const std::uint64_t above = rounded_bits(m_above, top_above, rest_above);
+    std::uint64_t w = 0;
+    for (int i = 0; i < used; i++)
+        w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    const int power = static_cast<int>(exponent) - used;
+    const Bounds ten = power_of_ten(power);
+    const Approximation low = multiply(normalized(w), ten.low, false);
+    const Approximation high = multiply(normalized(long_digits ? w + 1 : w), ten.high, true);
+    // Rounding never goes down as the value goes up: where both bounds round alike, so does
+    // the value between them. They lie less than 2^-56 times apart, far closer than two
+    // points where rounding changes, so that else they round to neighbours, and the value's
+    // digits compared exactly with the point half-way between those two decide.
+    const std::uint64_t below = rounded_bits(low.m, low.q + 63, false);
+    const std::uint64_t above = rounded_bits(high.m, high.q + 63, false);
     if (below == above)
         return from_bits(negative, below);
     // The double of bits b is M times 2^e, and the next one up (M + 1) times 2^e, across a
