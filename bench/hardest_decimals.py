@@ -131,13 +131,10 @@ def table(path, dumps):
             worst[name] = (ratio, i)
     for name, (ratio, i) in worst.items():
         digits, power = numbers[i].split("e")
-        size = len(numbers[i])
+        shown = numbers[i] if len(digits) <= 16 else f"{digits[:12]}...e{power} ({len(numbers[i]):,} bytes)"
+        read_ratio = counts["cost_read"][i] / counts["cost_strtod"][i]
         print(f"  {name:24} {counts['cost_rounding'][i]:9,} {counts['cost_read'][i]:11,} "
-              f"{counts['cost_strtod'][i]:11,}   {ratio:5.3f}   {digits[:12]}...e{power} ({size:,} bytes)"
-              if len(digits) > 16 else
-              f"  {name:24} {counts['cost_rounding'][i]:9,} {counts['cost_read'][i]:11,} "
-              f"{counts['cost_strtod'][i]:11,}   {ratio:5.3f}   {numbers[i]}")
-
+              f"{counts['cost_strtod'][i]:11,}   {ratio:5.3f}  {read_ratio:5.3f}   {shown}")
 
 if __name__ == "__main__":
     if sys.argv[1] == "generate":
