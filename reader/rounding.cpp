@@ -184,18 +184,25 @@ constexpr Approximation normalized(std::uint64_t value) // value is not zero
     return a;
 }
 
-// a times b, its top 64 bits, rounded down or up: a bound below or above as a and b are. The
-// 128-bit product from four 32-bit ones, as every target has them.
-constexpr Approximation multiply(Approximation a, Approximation b, bool up)
+// a times b in 128 bits, from four 32-bit products, as every target has them.
+constexpr void multiply_wide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::uint64_t &low)
 {
     const std::uint64_t mask = 0xffffffffULL;
-    const std::uint64_t p00 = (a.m & mask) * (b.m & mask);
-    const std::uint64_t p01 = (a.m & mask) * (b.m >> 32);
-    const std::uint64_t p10 = (a.m >> 32) * (b.m & mask);
-    const std::uint64_t p11 = (a.m >> 32) * (b.m >> 32);
+    const std::uint64_t p00 = (a & mask) * (b & mask);
+    const std::uint64_t p01 = (a & mask) * (b >> 32);
+    const std::uint64_t p10 = (a >> 32) * (b & mask);
+    const std::uint64_t p11 = (a >> 32) * (b >> 32);
     const std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
-    const std::uint64_t high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
-    std::uint64_t low = middle << 32 | (p00 & mask);
+    high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+    low = middle << 32 | (p00 & mask);
+}
+
+// a times b, its top 64 bits, rounded down or up: a bound below or above as a and b are.
+constexpr Approximation multiply(Approximation a, Approximation b, bool up)
+{
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    multiply_wide(a.m, b.m, high, low);
     Approximation r{high, a.q + b.q + 64};
     if ((high >> 63) == 0) { // the product is below 2^127: one bit more from low
         r.m = high << 1 | low >> 63;
@@ -209,25 +216,83 @@ constexpr Approximation multiply(Approximation a, Approximation b, bool up)
     return r;
 }
 
-// Bounds of 5^(2^i) and of (1/5)^(2^i), i from 0 to 8, squared from 5 and from bounds of 1/5
-// by the compiler: 144 bytes.
+// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set, for the squares.
+struct Wide {
+    std::uint64_t high, low;
+    int q;
+};
+
+constexpr Wide multiply(Wide a, Wide b, bool up)
+{
+    // The four 128-bit products, summed into four words w[3..0].
+    std::uint64_t w[4] = {0, 0, 0, 0};
+    const std::uint64_t x[2] = {a.low, a.high};
+    const std::uint64_t y[2] = {b.low, b.high};
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++) {
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            multiply_wide(x[i], y[j], high, low);
+            std::uint64_t carry = 0;
+            for (int k = i + j; k < 4; k++) {
+                const std::uint64_t add = k == i + j ? low : k == i + j + 1 ? high : 0;
+                const std::uint64_t sum = w[k] + add;
+                const std::uint64_t total = sum + carry;
+                carry = (sum < add ? 1 : 0) + (total < carry ? 1 : 0);
+                w[k] = total;
+            }
+        }
+    Wide r{w[3], w[2], a.q + b.q + 128};
+    bool rest = w[1] != 0 || w[0] != 0;
+    if ((w[3] >> 63) == 0) { // below 2^255: one bit more from below
+        r.high = w[3] << 1 | w[2] >> 63;
+        r.low = w[2] << 1 | w[1] >> 63;
+        rest = (w[1] << 1) != 0 || w[0] != 0;
+        r.q--;
+    }
+    if (up && rest && ++r.low == 0 && ++r.high == 0) {
+        r.high = 1ULL << 63;
+        r.q++;
+    }
+    return r;
+}
+
+// A bound below (up false) or above in 64 bits.
+constexpr Approximation narrowed(Wide a, bool up)
+{
+    Approximation r{a.high, a.q + 64};
+    if (up && a.low != 0 && ++r.m == 0) {
+        r.m = 1ULL << 63;
+        r.q++;
+    }
+    return r;
+}
+
+// Bounds of 5^(2^i) and of (1/5)^(2^i), i from 0 to 8, squared in 128 bits from 5 and from
+// bounds of 1/5 by the compiler, then each within a unit of its last 64th bit: 144 bytes.
 struct Squares {
     Bounds of[2][9];
     constexpr Squares() : of()
     {
-        of[0][0] = {{5ULL << 61, -61}, {5ULL << 61, -61}};
-        of[1][0] = {{0xccccccccccccccccULL, -66}, {0xcccccccccccccccdULL, -66}};
-        for (int inverse = 0; inverse < 2; inverse++)
-            for (int i = 1; i < 9; i++)
-                of[inverse][i] = {multiply(of[inverse][i - 1].low, of[inverse][i - 1].low, false),
-                                  multiply(of[inverse][i - 1].high, of[inverse][i - 1].high, true)};
+        const std::uint64_t fifth = 0xccccccccccccccccULL; // 2^130 / 5 = 0xcc...cc.cc...
+        const Wide first[2][2] = {{{5ULL << 61, 0, -125}, {5ULL << 61, 0, -125}},
+                                  {{fifth, fifth, -130}, {fifth, fifth + 1, -130}}};
+        for (int inverse = 0; inverse < 2; inverse++) {
+            Wide low = first[inverse][0];
+            Wide high = first[inverse][1];
+            for (int i = 0; i < 9; i++) {
+                of[inverse][i] = {narrowed(low, false), narrowed(high, true)};
+                low = multiply(low, low, false);
+                high = multiply(high, high, true);
+            }
+        }
     }
 };
 constexpr Squares squares;
 
-// Bounds of 10^power, power from -342 to 308: 5^power times 2^power, a product of the
-// squares.
-constexpr Bounds power_of_ten(int power)
+// Bounds of 10^power, power from -342 to 308: 5^power times 2^power, products of the
+// squares' bounds below and above.
+constexpr Bounds power_bounds(int power)
 {
     const Bounds *base = squares.of[power < 0 ? 1 : 0];
     Bounds result{{1ULL << 63, -63}, {1ULL << 63, -63}};
@@ -243,24 +308,36 @@ constexpr Bounds power_of_ten(int power)
     return result;
 }
 
-// Whether the bounds of every power lie less than 2^-54 times the value apart: with w's, the
-// value's bounds then lie less than 2^-53 times it apart, closer than two points where
-// rounding changes (a unit in the last place of a double is more than 2^-53 times it).
+// For every power the bound above lies within spread units of the bound below's last bit
+// (checked below), so that the bound below alone gives both, if less closely.
+constexpr std::uint64_t spread = 24;
+
 constexpr bool powers_of_ten_close()
 {
     for (int power = -342; power <= 308; power++) {
-        const Bounds b = power_of_ten(power);
-        const int carried = b.high.q - b.low.q; // 1 where high rounded up into 2^64
-        if (carried < 0 || carried > 1 || (carried == 0 && b.high.m < b.low.m) ||
-            (carried == 1 && b.high.m != 1ULL << 63))
-            return false;
-        const std::uint64_t spread = carried == 0 ? b.high.m - b.low.m : 0 - b.low.m;
-        if (spread >= b.low.m >> 54)
+        const Bounds b = power_bounds(power);
+        const bool same = b.high.q == b.low.q && b.high.m >= b.low.m && b.high.m - b.low.m <= spread;
+        // Or the bound above rounded up into the next power of two.
+        const bool carried = b.high.q == b.low.q + 1 && b.high.m == 1ULL << 63 && 0 - b.low.m <= spread;
+        if (!same && !carried)
             return false;
     }
     return true;
 }
 static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far apart");
+
+// A bound of 10^power, below or above: a product of the squares' bounds.
+Approximation power_of_ten(int power, bool up)
+{
+    const Bounds *base = squares.of[power < 0 ? 1 : 0];
+    Approximation result{1ULL << 63, -63};
+    int i = 0;
+    for (int n = power >= 0 ? power : -power; n != 0; n >>= 1, i++)
+        if ((n & 1) != 0)
+            result = multiply(result, up ? base[i].high : base[i].low, up);
+    result.q += power;
+    return result;
+}
 
 // Whether a is less than, equal to or greater than b: -1, 0 or 1.
 int compare(const Big &a, const Big &b)
@@ -415,17 +492,28 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     for (int i = 0; i < used; i++)
         w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     const int power = static_cast<int>(exponent) - used;
-    const Bounds ten = power_of_ten(power);
-    const Approximation low = multiply(normalized(w), ten.low, false);
-    const Approximation high = multiply(normalized(long_digits ? w + 1 : w), ten.high, true);
-    // Rounding never goes down as the value goes up: where both bounds round alike, so does
-    // the value between them. They lie less than 2^-56 times apart, far closer than two
-    // points where rounding changes, so that else they round to neighbours, and the value's
-    // digits compared exactly with the point half-way between those two decide.
+    const Approximation ten = power_of_ten(power, false);
+    Approximation ten_above{ten.m + spread, ten.q};
+    if (ten_above.m < ten.m) // into 2^64: the half of it, rounded up
+        ten_above = {(ten_above.m >> 1 | 1ULL << 63) + 1, ten.q + 1};
+    const Approximation low = multiply(normalized(w), ten, false);
     const std::uint64_t below = rounded_bits(low.m, low.q + 63, false);
-    const std::uint64_t above = rounded_bits(high.m, high.q + 63, false);
+    const Approximation w_above = normalized(long_digits ? w + 1 : w);
+    // Rounding never goes down as the value goes up: where both bounds round alike, so does
+    // the value between them. Where not, the bound above of 10^power worked out on its own
+    // lies closer still, and may round alike.
+    const Approximation first_high = multiply(w_above, ten_above, true);
+    std::uint64_t above = rounded_bits(first_high.m, first_high.q + 63, false);
+    if (above != below) {
+        const Approximation high = multiply(w_above, power_of_ten(power, true), true);
+        above = rounded_bits(high.m, high.q + 63, false);
+    }
     if (below == above)
         return from_bits(negative, below);
+    // The bounds lie less than 2^-57 times the value apart (w + 1 is at most 1 + 10^-18
+    // times w), far closer than two points where rounding changes (a unit in the last place
+    // of a double is more than 2^-53 times it): they round to neighbours, and the value's
+    // digits compared exactly with the point half-way between the two decide.
     // The double of bits b is M times 2^e, and the next one up (M + 1) times 2^e, across a
     // power of two and into the infinity too.
     const std::uint64_t field = below >> 52;
