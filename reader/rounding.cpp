@@ -367,7 +367,7 @@ std::uint32_t chunk_at(const char *digits, int count, int at)
 }
 
 // Whether 0.DIGITS times 10^exponent, a tail past the digits where sticky, is below (-1), at
-// (0) or above (1) the point h times 2^e. Every point where rounding changes has at most 767
+// (0) or above (1) the point h times 2^e. Every point where rounding changes has at most 768
 // significant decimal digits, so the one compared ends within the 800 digits kept, and a
 // tail past them only lies above it.
 int compare_with_point(const char *digits, int count, bool sticky, int exponent, std::uint64_t h, int e)
