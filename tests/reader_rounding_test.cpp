@@ -333,8 +333,6 @@ TEST(DecimalTies, FastPathSizedTieBrokenBySticky)
 TEST(DecimalTies, IntegerTieBrokenByOneLowBit)
 {
     random_input::Rng rng(1075);
-    mpfr_set_emin(mpfr_get_emin_min());
-    mpfr_set_emax(mpfr_get_emax_max());
     mpfr_t x, bit;
     mpfr_init2(x, 1100);
     mpfr_init2(bit, 2);
@@ -348,11 +346,16 @@ TEST(DecimalTies, IntegerTieBrokenByOneLowBit)
         positions.push_back(random_input::below(rng, 32));
         for (int p : positions) {
             const std::uint64_t top = (rng() | 1ULL << 63) & ~0xfffULL;
+            // correctly_rounded() leaves MPFR with a double's exponent range.
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
             mpfr_set_uj(x, top | 0x400, MPFR_RNDN);
             mpfr_mul_2si(x, x, low, MPFR_RNDN);
             long exponent = 0;
             const std::string tie_digits = integer_digits(x, exponent);
             const double tie = correctly_rounded(written(tie_digits, false, exponent));
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
             mpfr_set_ui_2exp(bit, 1, p, MPFR_RNDN);
             mpfr_add(x, x, bit, MPFR_RNDN); // exact: 1100 bits hold it
             const std::string digits = integer_digits(x, exponent);
@@ -366,6 +369,52 @@ TEST(DecimalTies, IntegerTieBrokenByOneLowBit)
         }
     }
     mpfr_clear(bit);
+    mpfr_clear(x);
+}
+
+// Ties between subnormals, (2M + 1) times 2^-1075 for M of every length from 1 to 52 bits,
+// so that the point spans one limb or two, its top one as small as 1: the tie goes down to
+// even, a digit past it sends it up, and so does a tail past the 800 digits kept.
+TEST(DecimalTies, SubnormalTieOfEveryLength)
+{
+    random_input::Rng rng(1074);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    for (int bits = 1; bits <= 52; bits++) {
+        for (int row = 0; row < 4; row++) {
+            // M even, from 2^(bits - 1) on; for one bit, M = 0 and the tie is 2^-1075 itself.
+            const std::uint64_t m = bits == 1 ? 0 : ((1ULL << (bits - 1)) | (rng() & ((1ULL << (bits - 1)) - 1))) & ~1ULL;
+            // correctly_rounded() leaves MPFR with a double's exponent range.
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            mpfr_set_uj_2exp(x, 2 * m + 1, -1075, MPFR_RNDN); // exact: 54 bits at most
+            long exponent = 0;
+            mpfr_exp_t power = 0;
+            char *text = mpfr_get_str(nullptr, &power, 10, 800, x, MPFR_RNDN); // exact: 768 digits at most
+            std::string digits = text;
+            mpfr_free_str(text);
+            digits.erase(digits.find_last_not_of('0') + 1);
+            exponent = power;
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const std::string kept = digits + std::string(reader::kept_decimal - digits.size(), '0');
+            struct Form {
+                std::string digits;
+                bool sticky;
+            };
+            const Form forms[] = {{digits, false}, {digits + "1", false}, {kept, true}};
+            for (const Form &f : forms) {
+                const double expected = correctly_rounded(written(f.digits, f.sticky, exponent));
+                if (&f != &forms[0]) {
+                    ASSERT_NE(bits_of(tie), bits_of(expected)) << digits << " is not a tie that goes down";
+                }
+                const double ours = reader::decimal_value(false, f.digits.data(), static_cast<int>(f.digits.size()),
+                                                          f.sticky, exponent);
+                EXPECT_EQ(bits_of(expected), bits_of(ours))
+                    << "the tie above " << m << " times 2^-1074" << (f.sticky ? ", a tail past it" : "") << ": MPFR "
+                    << std::hexfloat << expected << ", ours " << ours;
+            }
+        }
+    }
     mpfr_clear(x);
 }
 
