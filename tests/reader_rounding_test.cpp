@@ -265,8 +265,8 @@ INSTANTIATE_TEST_SUITE_P(Edges, DecimalRounding, testing::ValuesIn(decimal_cases
 // checked against MPFR, and its tie alone as well, so that a row that stopped being a tie
 // would be seen.
 
-// x's decimal digits, as the scan keeps them, and N of 0.DIGITS times 10^N. x is an integer
-// below 2^1100.
+// x's decimal digits, as the scan keeps them, and N of 0.DIGITS times 10^N. x is exact in
+// 400 significant digits.
 std::string integer_digits(mpfr_t x, long &exponent)
 {
     mpfr_exp_t power = 0;
@@ -416,6 +416,73 @@ TEST(DecimalTies, SubnormalTieOfEveryLength)
         }
     }
     mpfr_clear(x);
+}
+
+// The digits of odd times 2^power as the scan keeps them, and N of 0.DIGITS times 10^N.
+std::string dyadic_digits(std::uint64_t odd, long power, long &exponent)
+{
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    mpfr_set_uj_2exp(x, odd, power, MPFR_RNDN); // exact: 64 bits
+    const std::string digits = integer_digits(x, exponent); // exact: at most 400 digits here
+    mpfr_clear(x);
+    return digits;
+}
+
+// Ties just above 2^b, 2^b (1 + 2^-k) plus half a unit in the last place, for whole parts of
+// 1 to 53 bits and every k: the fraction's first bits are zeros, so many at the last k. A
+// digit past the tie sends it up.
+TEST(DecimalTies, TieJustAboveAPowerOfTwo)
+{
+    for (int b = 0; b <= 52; b += 4) {
+        for (int k = 1; k <= 51; k++) {
+            // The double's mantissa 2^52 + 2^(52 - k), even; the tie one half above it.
+            const std::uint64_t odd = 2 * ((1ULL << 52) + (1ULL << (52 - k))) + 1;
+            long exponent = 0;
+            const std::string digits = dyadic_digits(odd, b - 53, exponent);
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const double expected = correctly_rounded(written(digits + "1", false, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(expected)) << digits << " is not a tie that goes down";
+            for (const std::string &d : {digits, digits + "1"}) {
+                const double want = correctly_rounded(written(d, false, exponent));
+                const double ours = reader::decimal_value(false, d.data(), static_cast<int>(d.size()), false, exponent);
+                EXPECT_EQ(bits_of(want), bits_of(ours)) << "0." << d << "e" << exponent << ": MPFR " << std::hexfloat
+                                                         << want << ", ours " << ours;
+            }
+        }
+    }
+}
+
+// Integer ties of at most 20 digits, (2m + 1) 2^(j - 1), approached within a unit of their
+// 800th digit: just below (the tie less one, then nines to 800 digits, and a tail), which
+// goes down with the tie, and just above (zeros to 800 digits, and a tail), which goes up.
+TEST(DecimalTies, ShortIntegerTieApproachedFromBothSides)
+{
+    random_input::Rng rng(54);
+    for (int j = 1; j <= 11; j++) {
+        for (int row = 0; row < 20; row++) {
+            const std::uint64_t m = ((1ULL << 52) | (rng() & ((1ULL << 52) - 1))) & ~1ULL; // even
+            long exponent = 0;
+            const std::string digits = dyadic_digits(2 * m + 1, j - 1, exponent);
+            std::string below = std::to_string(std::stoull(digits) - 1);
+            if (below.size() < digits.size()) // the tie was a power of ten: one digit fewer
+                continue;
+            below.resize(static_cast<std::size_t>(reader::kept_decimal), '9');
+            std::string above = digits;
+            above.resize(static_cast<std::size_t>(reader::kept_decimal), '0');
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const double up = correctly_rounded(written(above, true, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(up)) << digits << " is not a tie that goes down";
+            for (const std::string *d : {&below, &above}) {
+                const double want = correctly_rounded(written(*d, true, exponent));
+                const double ours = reader::decimal_value(false, d->data(), reader::kept_decimal, true, exponent);
+                EXPECT_EQ(bits_of(want), bits_of(ours)) << (d == &below ? "just below " : "just above ") << digits
+                                                         << ": MPFR " << std::hexfloat << want << ", ours " << ours;
+            }
+        }
+    }
 }
 
 double read_by_our_reader(const std::string &text)
