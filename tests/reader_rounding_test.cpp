@@ -433,7 +433,8 @@ std::string dyadic_digits(std::uint64_t odd, long power, long &exponent)
 
 // Ties just above 2^b, 2^b (1 + 2^-k) plus half a unit in the last place, for whole parts of
 // 1 to 53 bits and every k: the fraction's first bits are zeros, so many at the last k. A
-// digit past the tie sends it up.
+// digit past the tie sends it up, next to it or far enough past it that only the exact
+// comparison tells.
 TEST(DecimalTies, TieJustAboveAPowerOfTwo)
 {
     for (int b = 0; b <= 52; b += 4) {
@@ -445,7 +446,7 @@ TEST(DecimalTies, TieJustAboveAPowerOfTwo)
             const double tie = correctly_rounded(written(digits, false, exponent));
             const double expected = correctly_rounded(written(digits + "1", false, exponent));
             ASSERT_NE(bits_of(tie), bits_of(expected)) << digits << " is not a tie that goes down";
-            for (const std::string &d : {digits, digits + "1"}) {
+            for (const std::string &d : {digits, digits + "1", digits + std::string(30, '0') + "1"}) {
                 const double want = correctly_rounded(written(d, false, exponent));
                 const double ours = reader::decimal_value(false, d.data(), static_cast<int>(d.size()), false, exponent);
                 EXPECT_EQ(bits_of(want), bits_of(ours)) << "0." << d << "e" << exponent << ": MPFR " << std::hexfloat
