@@ -456,6 +456,43 @@ TEST(DecimalTies, TieJustAboveAPowerOfTwo)
     }
 }
 
+// Ties in [1, 2), 1 + F 2^-53, whose fraction after t blocks of nine digits read out (t of 1
+// and 2) is below 2^-31: F 10^(9t) is then T 2^(9t) modulo 2^53, for an odd T just past
+// 2^(21 - 9t), so that the rest of the fraction has a top limb of 1. A digit far past the
+// tie sends it up.
+TEST(DecimalTies, TieWhoseFractionRunsIntoZeros)
+{
+    random_input::Rng rng(9);
+    int rows = 0;
+    for (int t = 1; t <= 2; t++) {
+        const int bits = 53 - 9 * t; // F 5^(9t) is T modulo 2^bits
+        const std::uint64_t mask = (1ULL << bits) - 1;
+        std::uint64_t five = 1;
+        for (int i = 0; i < 9 * t; i++)
+            five *= 5;
+        std::uint64_t inverse = 1; // of 5^(9t) modulo 2^64, by Newton's iteration
+        for (int i = 0; i < 6; i++)
+            inverse *= 2 - five * inverse;
+        for (std::uint64_t target = (1ULL << (21 - 9 * t)) + 1; target < 1ULL << (22 - 9 * t); target += 2) {
+            std::uint64_t f = (target * inverse & mask) | (rng() << bits & ((1ULL << 53) - 1));
+            if (f % 4 != 1) // the double below the tie, (2^53 + F - 1) / 2 units, is even
+                continue;
+            long exponent = 0;
+            const std::string digits = dyadic_digits((1ULL << 53) + f, -53, exponent);
+            const std::string above = digits + std::string(30, '0') + "1";
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const double up = correctly_rounded(written(above, false, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(up)) << digits << " is not a tie that goes down";
+            for (const std::string &d : {digits, above}) {
+                const double ours = reader::decimal_value(false, d.data(), static_cast<int>(d.size()), false, exponent);
+                EXPECT_EQ(bits_of(correctly_rounded(written(d, false, exponent))), bits_of(ours)) << "0." << d << "e" << exponent;
+            }
+            rows++;
+        }
+    }
+    EXPECT_GT(rows, 500);
+}
+
 // Integer ties of at most 20 digits, (2m + 1) 2^(j - 1), approached within a unit of their
 // 800th digit: just below (the tie less one, then nines to 800 digits, and a tail), which
 // goes down with the tie, and just above (zeros to 800 digits, and a tail), which goes up.
