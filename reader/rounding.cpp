@@ -48,10 +48,9 @@ std::uint64_t rounded_bits(std::uint64_t m, std::int64_t top, bool sticky)
 }
 
 // An unsigned integer in 32-bit limbs, least significant first, with no zero limb on top: on
-// every target, 32 by 32 bits is a plain 64-bit product. The largest is a dividend 64 bits
-// longer than a divisor of whole limbs, which is 5^1123 (2608 bits) or 800 digits (below
-// 2^2658) less 64 bits: 84 limbs, one more for the division.
-constexpr int max_limbs = 86;
+// every target, 32 by 32 bits is a plain 64-bit product. The largest is an integer part of
+// 309 digits (below 2^1027), with the two limbs that multiply_add_twice adds before it trims.
+constexpr int max_limbs = 36;
 
 struct Big {
     std::uint32_t limb[max_limbs];
@@ -165,111 +164,289 @@ int bit_length(const Big &b)
     return bits;
 }
 
-std::uint64_t limb_at(const Big &b, int i)
-{
-    return i < b.size ? b.limb[i] : 0;
-}
+// m times 2^q, m's top bit set: a bound of a value, in 64 bits.
+struct Approximation {
+    std::uint64_t m;
+    int q;
+};
 
-// b's top 64 bits in m, its top bit set, and whether a bit below them is set in rest. Returns
-// the power of two of b's top bit. b is not zero.
-int top_bits(const Big &b, std::uint64_t &m, bool &rest)
+struct Bounds {
+    Approximation low, high;
+};
+
+constexpr Approximation normalized(std::uint64_t value) // value is not zero
 {
-    const int length = bit_length(b);
-    if (length <= 64) {
-        m = (limb_at(b, 1) << 32 | limb_at(b, 0)) << (64 - length);
-        rest = false;
-        return length - 1;
+    Approximation a{value, 0};
+    while ((a.m >> 63) == 0) {
+        a.m <<= 1;
+        a.q--;
     }
-    const int low = length - 64; // the position of m's last bit
-    const int i = low / 32;
-    const int within = low % 32;
-    const std::uint64_t pair = limb_at(b, i + 1) << 32 | limb_at(b, i);
-    m = within == 0 ? pair : pair >> within | limb_at(b, i + 2) << (64 - within);
-    rest = within != 0 && (b.limb[i] & ((1U << within) - 1)) != 0;
-    for (int j = 0; j < i && !rest; j++)
-        rest = b.limb[j] != 0;
-    return length - 1;
+    return a;
 }
 
-// u's limbs from at on -= factor * v, where that leaves no borrow.
-void subtract_multiple(Big &u, int at, const Big &v, std::uint64_t factor)
+// a times b in 128 bits, from four 32-bit products, as every target has them.
+constexpr void multiply_wide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::uint64_t &low)
 {
-    std::uint64_t carry = 0;
-    std::uint64_t borrow = 0;
-    for (int i = 0; i <= v.size; i++) {
-        const std::uint64_t product = (i < v.size ? factor * v.limb[i] : 0) + carry;
-        carry = product >> 32;
-        const std::uint64_t subtracted = (product & 0xffffffffULL) + borrow;
-        borrow = u.limb[at + i] < subtracted ? 1 : 0;
-        u.limb[at + i] = static_cast<std::uint32_t>(u.limb[at + i] - subtracted);
+    const std::uint64_t mask = 0xffffffffULL;
+    const std::uint64_t p00 = (a & mask) * (b & mask);
+    const std::uint64_t p01 = (a & mask) * (b >> 32);
+    const std::uint64_t p10 = (a >> 32) * (b & mask);
+    const std::uint64_t p11 = (a >> 32) * (b >> 32);
+    const std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+    high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
+    low = middle << 32 | (p00 & mask);
+}
+
+// a times b, its top 64 bits, rounded down or up: a bound below or above as a and b are.
+constexpr Approximation multiply(Approximation a, Approximation b, bool up)
+{
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    multiply_wide(a.m, b.m, high, low);
+    Approximation r{high, a.q + b.q + 64};
+    if ((high >> 63) == 0) { // the product is below 2^127: one bit more from low
+        r.m = high << 1 | low >> 63;
+        low <<= 1;
+        r.q--;
     }
+    if (up && low != 0 && ++r.m == 0) {
+        r.m = 1ULL << 63;
+        r.q++;
+    }
+    return r;
 }
 
-// Whether u's limbs from at on, v.size + 1 of them, are at least v.
-bool at_least(const Big &u, int at, const Big &v)
+// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set, for the squares.
+struct Wide {
+    std::uint64_t high, low;
+    int q;
+};
+
+constexpr Wide multiply(Wide a, Wide b, bool up)
 {
-    if (u.limb[at + v.size] != 0)
-        return true;
-    for (int i = v.size - 1; i >= 0; i--)
-        if (u.limb[at + i] != v.limb[i])
-            return u.limb[at + i] > v.limb[i];
+    // The four 128-bit products, summed into four words w[3..0].
+    std::uint64_t w[4] = {0, 0, 0, 0};
+    const std::uint64_t x[2] = {a.low, a.high};
+    const std::uint64_t y[2] = {b.low, b.high};
+    for (int i = 0; i < 2; i++)
+        for (int j = 0; j < 2; j++) {
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            multiply_wide(x[i], y[j], high, low);
+            std::uint64_t carry = 0;
+            for (int k = i + j; k < 4; k++) {
+                const std::uint64_t add = k == i + j ? low : k == i + j + 1 ? high : 0;
+                const std::uint64_t sum = w[k] + add;
+                const std::uint64_t total = sum + carry;
+                carry = (sum < add ? 1 : 0) + (total < carry ? 1 : 0);
+                w[k] = total;
+            }
+        }
+    Wide r{w[3], w[2], a.q + b.q + 128};
+    bool rest = w[1] != 0 || w[0] != 0;
+    if ((w[3] >> 63) == 0) { // below 2^255: one bit more from below
+        r.high = w[3] << 1 | w[2] >> 63;
+        r.low = w[2] << 1 | w[1] >> 63;
+        rest = (w[1] << 1) != 0 || w[0] != 0;
+        r.q--;
+    }
+    if (up && rest && ++r.low == 0 && ++r.high == 0) {
+        r.high = 1ULL << 63;
+        r.q++;
+    }
+    return r;
+}
+
+// A bound below (up false) or above in 64 bits.
+constexpr Approximation narrowed(Wide a, bool up)
+{
+    Approximation r{a.high, a.q + 64};
+    if (up && a.low != 0 && ++r.m == 0) {
+        r.m = 1ULL << 63;
+        r.q++;
+    }
+    return r;
+}
+
+// Bounds of 5^(2^i) and of (1/5)^(2^i), i from 0 to 8, squared in 128 bits from 5 and from
+// bounds of 1/5 by the compiler, then each within a unit of its last 64th bit: 144 bytes.
+struct Squares {
+    Bounds of[2][9];
+    constexpr Squares() : of()
+    {
+        const std::uint64_t fifth = 0xccccccccccccccccULL; // 2^130 / 5 = 0xcc...cc.cc...
+        const Wide first[2][2] = {{{5ULL << 61, 0, -125}, {5ULL << 61, 0, -125}},
+                                  {{fifth, fifth, -130}, {fifth, fifth + 1, -130}}};
+        for (int inverse = 0; inverse < 2; inverse++) {
+            Wide low = first[inverse][0];
+            Wide high = first[inverse][1];
+            for (int i = 0; i < 9; i++) {
+                of[inverse][i] = {narrowed(low, false), narrowed(high, true)};
+                low = multiply(low, low, false);
+                high = multiply(high, high, true);
+            }
+        }
+    }
+};
+constexpr Squares squares;
+
+// Bounds of 10^power, power from -342 to 308: 5^power times 2^power, products of the
+// squares' bounds below and above.
+constexpr Bounds power_bounds(int power)
+{
+    const Bounds *base = squares.of[power < 0 ? 1 : 0];
+    Bounds result{{1ULL << 63, -63}, {1ULL << 63, -63}};
+    int i = 0;
+    for (int n = power >= 0 ? power : -power; n != 0; n >>= 1, i++) {
+        if ((n & 1) != 0) {
+            result.low = multiply(result.low, base[i].low, false);
+            result.high = multiply(result.high, base[i].high, true);
+        }
+    }
+    result.low.q += power;
+    result.high.q += power;
+    return result;
+}
+
+// For every power the bound above lies within spread units of the bound below's last bit
+// (checked below), so that the bound below alone gives both, if less closely.
+constexpr std::uint64_t spread = 24;
+
+constexpr bool powers_of_ten_close()
+{
+    for (int power = -342; power <= 308; power++) {
+        const Bounds b = power_bounds(power);
+        const bool same = b.high.q == b.low.q && b.high.m >= b.low.m && b.high.m - b.low.m <= spread;
+        // Or the bound above rounded up into the next power of two.
+        const bool carried = b.high.q == b.low.q + 1 && b.high.m == 1ULL << 63 && 0 - b.low.m <= spread;
+        if (!same && !carried)
+            return false;
+    }
     return true;
 }
+static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far apart");
 
-// q = u / v by long division in base 2^32, u left holding the remainder. v's top bit is set,
-// and u has one limb of room on top. Returns whether the remainder is not zero.
-bool divide(Big &u, const Big &v, Big &q)
+// A bound of 10^power, below or above: a product of the squares' bounds.
+Approximation power_of_ten(int power, bool up)
 {
-    const int n = v.size;
-    const int steps = u.size - n + 1;
-    u.limb[u.size] = 0;
-    // Each limb of the quotient is guessed from the top two limbs of what is left, divided by
-    // v's top limb plus one: never too large, and with v's top bit set at most two too small,
-    // which the subtractions after it make good.
-    const std::uint64_t v_top_plus_one = static_cast<std::uint64_t>(v.limb[n - 1]) + 1;
-    for (int j = steps - 1; j >= 0; j--) {
-        const std::uint64_t top = static_cast<std::uint64_t>(u.limb[j + n]) << 32 | u.limb[j + n - 1];
-        std::uint64_t guess = top / v_top_plus_one;
-        subtract_multiple(u, j, v, guess);
-        while (at_least(u, j, v)) {
-            subtract_multiple(u, j, v, 1);
-            guess++;
-        }
-        q.limb[j] = static_cast<std::uint32_t>(guess);
-    }
-    q.size = steps;
-    while (q.size > 0 && q.limb[q.size - 1] == 0)
-        q.size--;
-    for (int i = 0; i < n; i++)
-        if (u.limb[i] != 0)
-            return true;
-    return false;
+    const Bounds *base = squares.of[power < 0 ? 1 : 0];
+    Approximation result{1ULL << 63, -63};
+    int i = 0;
+    for (int n = power >= 0 ? power : -power; n != 0; n >>= 1, i++)
+        if ((n & 1) != 0)
+            result = multiply(result, up ? base[i].high : base[i].low, up);
+    result.q += power;
+    return result;
 }
 
-// digits / 10^power = digits / (5^power 2^power): the top 64 bits of the quotient in m, and in
-// rest whether anything below them is not zero. Returns the power of two of the top bit.
-int quotient_bits(Big &digits, int power, std::uint64_t &m, bool &rest)
+// Whether a is less than, equal to or greater than b: -1, 0 or 1.
+int compare(const Big &a, const Big &b)
 {
-    Big fives;
-    fives.limb[0] = 1;
-    fives.size = 1;
-    multiply_by_power_of_five(fives, power);
-    // Shifted to 64 bits more than the divisor, the dividend gives a quotient in [2^63, 2^65).
-    const int shift = bit_length(fives) + 64 - bit_length(digits);
-    if (shift > 0)
-        shift_left(digits, shift);
-    else
-        shift_left(fives, -shift);
-    // Both shifted alike, so that the divisor fills whole limbs.
-    const int length = bit_length(fives);
-    const int whole = (length + 31) / 32 * 32;
-    shift_left(digits, whole - length);
-    shift_left(fives, whole - length);
-    Big quotient;
-    const bool remainder = divide(digits, fives, quotient);
-    const int top = top_bits(quotient, m, rest) - power - shift;
-    rest |= remainder;
-    return top;
+    if (a.size != b.size)
+        return a.size < b.size ? -1 : 1;
+    for (int i = a.size - 1; i >= 0; i--)
+        if (a.limb[i] != b.limb[i])
+            return a.limb[i] < b.limb[i] ? -1 : 1;
+    return 0;
+}
+
+void set_small(Big &b, std::uint64_t value)
+{
+    b.limb[0] = static_cast<std::uint32_t>(value);
+    b.limb[1] = static_cast<std::uint32_t>(value >> 32);
+    b.size = b.limb[1] != 0 ? 2 : b.limb[0] != 0 ? 1 : 0;
+}
+
+// The digits from at on, nine of them, those past count taken as zeros.
+std::uint32_t chunk_at(const char *digits, int count, int at)
+{
+    std::uint32_t chunk = 0;
+    for (int i = at; i < at + 9; i++)
+        chunk = chunk * 10 + (i < count ? static_cast<std::uint32_t>(digits[i] - '0') : 0);
+    return chunk;
+}
+
+// Whether 0.DIGITS times 10^exponent, a tail past the digits where sticky, is below (-1), at
+// (0) or above (1) the point h times 2^e. Every point where rounding changes has at most 768
+// significant decimal digits, so the one compared ends within the 800 digits kept, and a
+// tail past them only lies above it.
+int compare_with_point(const char *digits, int count, bool sticky, int exponent, std::uint64_t h, int e)
+{
+    const bool tail = sticky; // beyond the digits given
+    if (e >= 0) {
+        // An integer point, of at most 309 digits: against the integer part of the value.
+        Big point;
+        set_small(point, h);
+        shift_left(point, e);
+        if (exponent < 1)
+            return -1;
+        const int whole = exponent < count ? exponent : count;
+        Big value;
+        set_digits(value, digits, whole);
+        if (whole < exponent) {
+            multiply_by_power_of_five(value, exponent - whole);
+            shift_left(value, exponent - whole);
+        }
+        const int order = compare(value, point);
+        if (order != 0)
+            return order;
+        return count > exponent || tail ? 1 : 0;
+    }
+    // Both times 10^p, p making the value's integer part its first exponent digits, none
+    // where exponent <= 0: the point is then a times 2^-fraction.
+    const int p = exponent < 0 ? -exponent : 0;
+    const int whole = exponent > 0 ? exponent : 0;
+    // Below 2^54 the point is below 10^17; the value, of more than 19 integer digits, above.
+    if (whole > 19)
+        return 1;
+    Big a;
+    set_small(a, h);
+    multiply_by_power_of_five(a, p);
+    const int fraction = -(e + p);
+    if (fraction <= 0)
+        return -1; // the point is an integer of at least 1, the value below 1
+    // The integer parts: the value's below 10^19, so a point's of more than 64 bits is above.
+    const int length = bit_length(a);
+    if (length - fraction > 64)
+        return -1;
+    std::uint64_t point_whole = 0;
+    for (int i = length - 1; i >= fraction; i--)
+        point_whole = point_whole << 1 | (a.limb[i / 32] >> (i % 32) & 1);
+    std::uint64_t value_whole = 0;
+    for (int i = 0; i < whole; i++)
+        value_whole = value_whole * 10 + (i < count ? static_cast<std::uint64_t>(digits[i] - '0') : 0);
+    if (value_whole != point_whole)
+        return value_whole < point_whole ? -1 : 1;
+    // The fractions, nine digits at a time: the point's fraction, moved up to fill whole limbs
+    // below the limb of its point, times 10^9 leaves the next nine digits above that limb.
+    const int up = (32 - fraction % 32) % 32;
+    shift_left(a, up);
+    const int limbs = (fraction + up) / 32;
+    a.size = limbs;
+    while (a.size > 0 && a.limb[a.size - 1] == 0)
+        a.size--;
+    int low = 0; // limbs below it are zero
+    for (int at = whole;; at += 9) {
+        while (low < a.size && a.limb[low] == 0)
+            low++;
+        if (low >= a.size)
+            return at < count || tail ? 1 : 0; // the point's fraction ends here
+        if (at >= count)
+            return -1; // the value's ends first, and a tail lies past the point's end
+        std::uint64_t carry = 0;
+        for (int i = low; i < limbs; i++) {
+            const std::uint64_t product = static_cast<std::uint64_t>(i < a.size ? a.limb[i] : 0) * 1000000000U + carry;
+            a.limb[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        a.size = limbs;
+        while (a.size > 0 && a.limb[a.size - 1] == 0)
+            a.size--;
+        const std::uint32_t point_chunk = static_cast<std::uint32_t>(carry);
+        const std::uint32_t value_chunk = chunk_at(digits, count, at);
+        if (value_chunk != point_chunk)
+            return value_chunk < point_chunk ? -1 : 1;
+    }
 }
 
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -306,21 +483,45 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         }
     }
 
-    // Exactly, in integers: the top 64 bits of the value, and whether anything below them is
-    // not zero. The sticky digit stands for a tail that no rounding edge lies within (the 800
-    // digits kept reach past every edge), so it only adds to that.
-    Big big;
-    set_digits(big, digits, count);
-    std::uint64_t m = 0;
-    bool rest = false;
-    int top = 0;
-    if (scale >= 0) {
-        multiply_by_power_of_five(big, scale);
-        top = top_bits(big, m, rest) + scale;
-    } else {
-        top = quotient_bits(big, -scale, m, rest);
+    // The first 19 digits at most, w, and the value's bounds from them: w times 10^power where
+    // that is all of it, else above that and below (w + 1) times 10^power, which is at most
+    // 1 + 10^-18 times as much.
+    const bool long_digits = count > 19 || sticky;
+    const int used = count > 19 ? 19 : count;
+    std::uint64_t w = 0;
+    for (int i = 0; i < used; i++)
+        w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    const int power = static_cast<int>(exponent) - used;
+    const Approximation ten = power_of_ten(power, false);
+    Approximation ten_above{ten.m + spread, ten.q};
+    if (ten_above.m < ten.m) // into 2^64: the half of it, rounded up
+        ten_above = {(ten_above.m >> 1 | 1ULL << 63) + 1, ten.q + 1};
+    const Approximation low = multiply(normalized(w), ten, false);
+    const std::uint64_t below = rounded_bits(low.m, low.q + 63, false);
+    const Approximation w_above = normalized(long_digits ? w + 1 : w);
+    // Rounding never goes down as the value goes up: where both bounds round alike, so does
+    // the value between them. Where not, the bound above of 10^power worked out on its own
+    // lies closer still, and may round alike.
+    const Approximation first_high = multiply(w_above, ten_above, true);
+    std::uint64_t above = rounded_bits(first_high.m, first_high.q + 63, false);
+    if (above != below) {
+        const Approximation high = multiply(w_above, power_of_ten(power, true), true);
+        above = rounded_bits(high.m, high.q + 63, false);
     }
-    return from_bits(negative, rounded_bits(m, top, rest || sticky));
+    if (below == above)
+        return from_bits(negative, below);
+    // The bounds lie less than 2^-57 times the value apart (w + 1 is at most 1 + 10^-18
+    // times w), far closer than two points where rounding changes (a unit in the last place
+    // of a double is more than 2^-53 times it): they round to neighbours, and the value's
+    // digits compared exactly with the point half-way between the two decide.
+    // The double of bits b is M times 2^e, and the next one up (M + 1) times 2^e, across a
+    // power of two and into the infinity too.
+    const std::uint64_t field = below >> 52;
+    const std::uint64_t mantissa = field == 0 ? below : (below & 0xfffffffffffffULL) | 1ULL << 52;
+    const int e = field == 0 ? -1074 : static_cast<int>(field) - 1075;
+    const int order = compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
+    const bool up = order > 0 || (order == 0 && (below & 1) != 0);
+    return from_bits(negative, up ? below + 1 : below);
 }
 
 // The first 16 digits give 64 bits, of which at most 3 are leading zeros: at least 61 bits,

@@ -1,6 +1,7 @@
 // The reader's rounding on its own, against MPFR: the double nearest to [-]0.DIGITS times
 // 2^exponent or 10^exponent, plus a little more where sticky says that non-zero digits
 // followed the ones kept.
+#include "random_input.h"
 #include "reader.h"
 #include "reader_expected.h"
 
@@ -8,9 +9,11 @@
 #include <mpfr.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -256,5 +259,337 @@ TEST_P(DecimalRounding, AsMpfrRoundsIt)
 
 INSTANTIATE_TEST_SUITE_P(Edges, DecimalRounding, testing::ValuesIn(decimal_cases),
                          [](const testing::TestParamInfo<DecimalCase> &info) { return std::string(info.param.name); });
+
+// Generated half-way points whose rounding is decided by one detail of the exact path or of
+// the scan: each is a tie that goes down to even, and the detail sends it up. Each row is
+// checked against MPFR, and its tie alone as well, so that a row that stopped being a tie
+// would be seen.
+
+// x's decimal digits, as the scan keeps them, and N of 0.DIGITS times 10^N. x is exact in
+// 400 significant digits.
+std::string integer_digits(mpfr_t x, long &exponent)
+{
+    mpfr_exp_t power = 0;
+    char *written = mpfr_get_str(nullptr, &power, 10, 400, x, MPFR_RNDN); // exact: 332 digits at most
+    std::string digits = written;
+    mpfr_free_str(written);
+    digits.erase(digits.find_last_not_of('0') + 1);
+    exponent = power;
+    return digits;
+}
+
+std::string written(const std::string &digits, bool sticky, long exponent)
+{
+    return "0." + digits + (sticky ? "1" : "") + "e" + std::to_string(exponent);
+}
+
+// Fast-path-sized ties: w times 10^k with w below 2^53 and k from 1 to 22, the product
+// o times 2^(k+j) for an odd o of 54 bits, o = 5^k r. Kept as the scan keeps 800 digits
+// followed by a non-zero tail: w then zeros, and sticky. The tail alone breaks the tie.
+TEST(DecimalTies, FastPathSizedTieBrokenBySticky)
+{
+    random_input::Rng rng(34);
+    int rows = 0;
+    for (int k = 1; k <= 22; k++) {
+        std::uint64_t five_k = 1;
+        for (int i = 0; i < k; i++)
+            five_k *= 5;
+        const std::uint64_t least = ((1ULL << 53) + five_k - 1) / five_k;
+        const std::uint64_t most = ((1ULL << 54) - 1) / five_k;
+        for (int row = 0; row < 12; row++) {
+            std::uint64_t r = least + rng() % (most - least + 1);
+            // o = 5^k r is 1 mod 4 (5^k is), so that the double below the tie, (o - 1) / 2
+            // units, is even and the tie goes down.
+            r = r - r % 4 + 1;
+            if (r < least)
+                r += 4;
+            if (r > most)
+                continue;
+            int j = 0;
+            while ((r << (j + 1)) < 1ULL << 53 && rng() % 2 == 0)
+                j++;
+            const std::string w = std::to_string(r << j);
+            long exponent = static_cast<long>(w.size()) + k;
+            std::string digits = w;
+            digits.erase(digits.find_last_not_of('0') + 1);
+            std::string kept = digits;
+            kept.resize(static_cast<std::size_t>(reader::kept_decimal), '0');
+            const double tie = correctly_rounded(written(kept, false, exponent));
+            const double expected = correctly_rounded(written(kept, true, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(expected)) << w << "e" << k << " is not a tie that goes down";
+            const double ours = reader::decimal_value(false, kept.data(), reader::kept_decimal, true, exponent);
+            EXPECT_EQ(bits_of(expected), bits_of(ours))
+                << w << "e" << k << " and a tail: MPFR " << std::hexfloat << expected << ", ours " << ours;
+            rows++;
+        }
+    }
+    EXPECT_GT(rows, 200);
+}
+
+// Integers T 2^low + 2^p, T of 64 bits ending in a tie that goes down (its 12 last bits
+// 010000000000), and the one bit below them, at p < low, what breaks it: every position of
+// the split within a limb (low from 33 to 960), the bit just below the split, in the limb of
+// the split, and in a limb between it and the lowest.
+TEST(DecimalTies, IntegerTieBrokenByOneLowBit)
+{
+    random_input::Rng rng(1075);
+    mpfr_t x, bit;
+    mpfr_init2(x, 1100);
+    mpfr_init2(bit, 2);
+    for (int low = 33; low <= 960; low++) {
+        const int i = low / 32; // the limb of the split
+        std::vector<int> positions = {low - 1};
+        if (low % 32 != 0)
+            positions.push_back(32 * i + random_input::below(rng, low % 32));
+        if (i >= 2)
+            positions.push_back(32 + random_input::below(rng, 32 * (i - 1)));
+        positions.push_back(random_input::below(rng, 32));
+        for (int p : positions) {
+            const std::uint64_t top = (rng() | 1ULL << 63) & ~0xfffULL;
+            // correctly_rounded() leaves MPFR with a double's exponent range.
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            mpfr_set_uj(x, top | 0x400, MPFR_RNDN);
+            mpfr_mul_2si(x, x, low, MPFR_RNDN);
+            long exponent = 0;
+            const std::string tie_digits = integer_digits(x, exponent);
+            const double tie = correctly_rounded(written(tie_digits, false, exponent));
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            mpfr_set_ui_2exp(bit, 1, p, MPFR_RNDN);
+            mpfr_add(x, x, bit, MPFR_RNDN); // exact: 1100 bits hold it
+            const std::string digits = integer_digits(x, exponent);
+            const double expected = correctly_rounded(written(digits, false, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(expected)) << digits << " is not a tie broken by 2^" << p;
+            const double ours =
+                reader::decimal_value(false, digits.data(), static_cast<int>(digits.size()), false, exponent);
+            EXPECT_EQ(bits_of(expected), bits_of(ours)) << "the tie at 2^" << low << " broken by 2^" << p << ": "
+                                                        << digits << ": MPFR " << std::hexfloat << expected
+                                                        << ", ours " << ours;
+        }
+    }
+    mpfr_clear(bit);
+    mpfr_clear(x);
+}
+
+// Ties between subnormals, (2M + 1) times 2^-1075 for M of every length from 1 to 52 bits,
+// so that the point spans one limb or two, its top one as small as 1: the tie goes down to
+// even, a digit past it sends it up, and so does a tail past the 800 digits kept.
+TEST(DecimalTies, SubnormalTieOfEveryLength)
+{
+    random_input::Rng rng(1074);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    for (int bits = 1; bits <= 52; bits++) {
+        for (int row = 0; row < 4; row++) {
+            // M even, from 2^(bits - 1) on; for one bit, M = 0 and the tie is 2^-1075 itself.
+            const std::uint64_t m = bits == 1 ? 0 : ((1ULL << (bits - 1)) | (rng() & ((1ULL << (bits - 1)) - 1))) & ~1ULL;
+            // correctly_rounded() leaves MPFR with a double's exponent range.
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            mpfr_set_uj_2exp(x, 2 * m + 1, -1075, MPFR_RNDN); // exact: 54 bits at most
+            long exponent = 0;
+            mpfr_exp_t power = 0;
+            char *text = mpfr_get_str(nullptr, &power, 10, 800, x, MPFR_RNDN); // exact: 768 digits at most
+            std::string digits = text;
+            mpfr_free_str(text);
+            digits.erase(digits.find_last_not_of('0') + 1);
+            exponent = power;
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const std::string kept = digits + std::string(reader::kept_decimal - digits.size(), '0');
+            struct Form {
+                std::string digits;
+                bool sticky;
+            };
+            const Form forms[] = {{digits, false}, {digits + "1", false}, {kept, true}};
+            for (const Form &f : forms) {
+                const double expected = correctly_rounded(written(f.digits, f.sticky, exponent));
+                if (&f != &forms[0]) {
+                    ASSERT_NE(bits_of(tie), bits_of(expected)) << digits << " is not a tie that goes down";
+                }
+                const double ours = reader::decimal_value(false, f.digits.data(), static_cast<int>(f.digits.size()),
+                                                          f.sticky, exponent);
+                EXPECT_EQ(bits_of(expected), bits_of(ours))
+                    << "the tie above " << m << " times 2^-1074" << (f.sticky ? ", a tail past it" : "") << ": MPFR "
+                    << std::hexfloat << expected << ", ours " << ours;
+            }
+        }
+    }
+    mpfr_clear(x);
+}
+
+// The digits of odd times 2^power as the scan keeps them, and N of 0.DIGITS times 10^N.
+std::string dyadic_digits(std::uint64_t odd, long power, long &exponent)
+{
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    mpfr_set_uj_2exp(x, odd, power, MPFR_RNDN); // exact: 64 bits
+    const std::string digits = integer_digits(x, exponent); // exact: at most 400 digits here
+    mpfr_clear(x);
+    return digits;
+}
+
+// Ties just above 2^b, 2^b (1 + 2^-k) plus half a unit in the last place, for whole parts of
+// 1 to 53 bits and every k: the fraction's first bits are zeros, so many at the last k. A
+// digit past the tie sends it up, next to it or far enough past it that only the exact
+// comparison tells.
+TEST(DecimalTies, TieJustAboveAPowerOfTwo)
+{
+    for (int b = 0; b <= 52; b += 4) {
+        for (int k = 1; k <= 51; k++) {
+            // The double's mantissa 2^52 + 2^(52 - k), even; the tie one half above it.
+            const std::uint64_t odd = 2 * ((1ULL << 52) + (1ULL << (52 - k))) + 1;
+            long exponent = 0;
+            const std::string digits = dyadic_digits(odd, b - 53, exponent);
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const double expected = correctly_rounded(written(digits + "1", false, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(expected)) << digits << " is not a tie that goes down";
+            for (const std::string &d : {digits, digits + "1", digits + std::string(30, '0') + "1"}) {
+                const double want = correctly_rounded(written(d, false, exponent));
+                const double ours = reader::decimal_value(false, d.data(), static_cast<int>(d.size()), false, exponent);
+                EXPECT_EQ(bits_of(want), bits_of(ours)) << "0." << d << "e" << exponent << ": MPFR " << std::hexfloat
+                                                         << want << ", ours " << ours;
+            }
+        }
+    }
+}
+
+// Ties in [1, 2), 1 + F 2^-53, whose fraction after t blocks of nine digits read out (t of 1
+// and 2) is below 2^-31: F 10^(9t) is then T 2^(9t) modulo 2^53, for an odd T just past
+// 2^(21 - 9t), so that the rest of the fraction has a top limb of 1. A digit far past the
+// tie sends it up.
+TEST(DecimalTies, TieWhoseFractionRunsIntoZeros)
+{
+    random_input::Rng rng(9);
+    int rows = 0;
+    for (int t = 1; t <= 2; t++) {
+        const int bits = 53 - 9 * t; // F 5^(9t) is T modulo 2^bits
+        const std::uint64_t mask = (1ULL << bits) - 1;
+        std::uint64_t five = 1;
+        for (int i = 0; i < 9 * t; i++)
+            five *= 5;
+        std::uint64_t inverse = 1; // of 5^(9t) modulo 2^64, by Newton's iteration
+        for (int i = 0; i < 6; i++)
+            inverse *= 2 - five * inverse;
+        for (std::uint64_t target = (1ULL << (21 - 9 * t)) + 1; target < 1ULL << (22 - 9 * t); target += 2) {
+            std::uint64_t f = (target * inverse & mask) | (rng() << bits & ((1ULL << 53) - 1));
+            if (f % 4 != 1) // the double below the tie, (2^53 + F - 1) / 2 units, is even
+                continue;
+            long exponent = 0;
+            const std::string digits = dyadic_digits((1ULL << 53) + f, -53, exponent);
+            const std::string above = digits + std::string(30, '0') + "1";
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const double up = correctly_rounded(written(above, false, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(up)) << digits << " is not a tie that goes down";
+            for (const std::string &d : {digits, above}) {
+                const double ours = reader::decimal_value(false, d.data(), static_cast<int>(d.size()), false, exponent);
+                EXPECT_EQ(bits_of(correctly_rounded(written(d, false, exponent))), bits_of(ours)) << "0." << d << "e" << exponent;
+            }
+            rows++;
+        }
+    }
+    EXPECT_GT(rows, 500);
+}
+
+// Integer ties of at most 20 digits, (2m + 1) 2^(j - 1), approached within a unit of their
+// 800th digit: just below (the tie less one, then nines to 800 digits, and a tail), which
+// goes down with the tie, and just above (zeros to 800 digits, and a tail), which goes up.
+TEST(DecimalTies, ShortIntegerTieApproachedFromBothSides)
+{
+    random_input::Rng rng(54);
+    for (int j = 1; j <= 11; j++) {
+        for (int row = 0; row < 20; row++) {
+            const std::uint64_t m = ((1ULL << 52) | (rng() & ((1ULL << 52) - 1))) & ~1ULL; // even
+            long exponent = 0;
+            const std::string digits = dyadic_digits(2 * m + 1, j - 1, exponent);
+            std::string below = std::to_string(std::stoull(digits) - 1);
+            if (below.size() < digits.size()) // the tie was a power of ten: one digit fewer
+                continue;
+            below.resize(static_cast<std::size_t>(reader::kept_decimal), '9');
+            std::string above = digits;
+            above.resize(static_cast<std::size_t>(reader::kept_decimal), '0');
+            const double tie = correctly_rounded(written(digits, false, exponent));
+            const double up = correctly_rounded(written(above, true, exponent));
+            ASSERT_NE(bits_of(tie), bits_of(up)) << digits << " is not a tie that goes down";
+            for (const std::string *d : {&below, &above}) {
+                const double want = correctly_rounded(written(*d, true, exponent));
+                const double ours = reader::decimal_value(false, d->data(), reader::kept_decimal, true, exponent);
+                EXPECT_EQ(bits_of(want), bits_of(ours)) << (d == &below ? "just below " : "just above ") << digits
+                                                         << ": MPFR " << std::hexfloat << want << ", ours " << ours;
+            }
+        }
+    }
+}
+
+double read_by_our_reader(const std::string &text)
+{
+    std::string copy = text;
+    std::FILE *in = fmemopen(&copy[0], copy.size(), "r");
+    double value = 0;
+    const bool stored = in != nullptr && read_real(in, &value);
+    if (in != nullptr)
+        std::fclose(in);
+    EXPECT_TRUE(stored) << text;
+    return value;
+}
+
+// Ties of 17, 767 and 768 decimal digits and of 14 hexadecimal ones, padded with zeros past
+// the digits kept, then a tail of zeros, one non-zero digit and more zeros, the point now
+// and then among them: read from a stream, so that the scan's sticky digit decides.
+TEST(DecimalTies, TieBrokenByATailThatEndsInZeros)
+{
+    struct Tie {
+        const char *number; // as decimal_digits() reads it
+        bool hex;
+    };
+    const Tie ties[] = {
+        {"18014398509481986e0", false},     // 2^54 + 2
+        {"0x1.0000000000002p-1024", false}, // 767 digits
+        {"0x1.ffffffffffffdp-1023", false}, // 768 digits
+        {"0x1.00000000000008p0", true},
+        {"0x1.0000000000001p-1023", true}, // a subnormal tie
+    };
+    random_input::Rng rng(800);
+    for (const Tie &t : ties) {
+        for (int row = 0; row < 60; row++) {
+            std::string all;
+            long exponent = 0;
+            const char *nonzero = t.hex ? "123456789abcdefABCDEF" : "123456789";
+            if (t.hex) {
+                // 0x0.DIGITS times 2^exponent: the tie's hexadecimal digits from its first.
+                const std::string text = t.number;
+                const std::size_t p = text.find('p');
+                all = text.substr(2, 1) + text.substr(4, p - 4);
+                exponent = std::stol(text.substr(p + 1)) + 4;
+                all.resize(static_cast<std::size_t>(reader::kept_hex) + random_input::below(rng, 3), '0');
+            } else {
+                const DecimalCase c{"", t.number, 0, Tail::none};
+                all = decimal_digits(c, exponent);
+                all.resize(static_cast<std::size_t>(reader::kept_decimal) + random_input::below(rng, 3), '0');
+            }
+            const std::string tie = all;
+            all += std::string(static_cast<std::size_t>(random_input::below(rng, 40)), '0');
+            all += random_input::pick(rng, nonzero);
+            all += std::string(static_cast<std::size_t>(1 + random_input::below(rng, 40)), '0');
+            // The point after `at` digits: the power moves with it, in digits of 4 bits for hex.
+            const int at = random_input::chance(rng, 50) ? 1 : random_input::below(rng, static_cast<int>(all.size()) + 1);
+            const long power = exponent - at * (t.hex ? 4 : 1);
+            auto spelled = [&](const std::string &digits) {
+                std::string text = t.hex ? "0x" : "";
+                const std::size_t point = static_cast<std::size_t>(at) < digits.size() ? at : digits.size();
+                text += digits.substr(0, point) + "." + digits.substr(point);
+                return text + (t.hex ? "p" : "e") + std::to_string(power);
+            };
+            const std::string text = spelled(all);
+            const double expected = correctly_rounded(text);
+            ASSERT_NE(bits_of(correctly_rounded(spelled(tie))), bits_of(expected)) << text << " breaks no tie";
+            const double ours = read_by_our_reader(text);
+            EXPECT_EQ(bits_of(expected), bits_of(ours))
+                << text << ": MPFR " << std::hexfloat << expected << ", ours " << ours;
+        }
+    }
+}
 
 } // namespace
