@@ -266,11 +266,11 @@ INSTANTIATE_TEST_SUITE_P(Edges, DecimalRounding, testing::ValuesIn(decimal_cases
 // would be seen.
 
 // x's decimal digits, as the scan keeps them, and N of 0.DIGITS times 10^N. x is exact in
-// 400 significant digits.
-std::string integer_digits(mpfr_t x, long &exponent)
+// `significant` digits (400: an integer of 332 digits at most).
+std::string integer_digits(mpfr_t x, long &exponent, std::size_t significant = 400)
 {
     mpfr_exp_t power = 0;
-    char *written = mpfr_get_str(nullptr, &power, 10, 400, x, MPFR_RNDN); // exact: 332 digits at most
+    char *written = mpfr_get_str(nullptr, &power, 10, significant, x, MPFR_RNDN);
     std::string digits = written;
     mpfr_free_str(written);
     digits.erase(digits.find_last_not_of('0') + 1);
@@ -389,12 +389,7 @@ TEST(DecimalTies, SubnormalTieOfEveryLength)
             mpfr_set_emax(mpfr_get_emax_max());
             mpfr_set_uj_2exp(x, 2 * m + 1, -1075, MPFR_RNDN); // exact: 54 bits at most
             long exponent = 0;
-            mpfr_exp_t power = 0;
-            char *text = mpfr_get_str(nullptr, &power, 10, 800, x, MPFR_RNDN); // exact: 768 digits at most
-            std::string digits = text;
-            mpfr_free_str(text);
-            digits.erase(digits.find_last_not_of('0') + 1);
-            exponent = power;
+            const std::string digits = integer_digits(x, exponent, 800); // exact: 768 digits at most
             const double tie = correctly_rounded(written(digits, false, exponent));
             const std::string kept = digits + std::string(reader::kept_decimal - digits.size(), '0');
             struct Form {
