@@ -4,7 +4,8 @@
 #   - SHA256SUMS: sha256sum -c --strict accepts it, and it has one line for each file beside
 #     it and none for another;
 #   - the downloads are all there: a Linux archive for x86_64, aarch64, armv7 and i686, both
-#     Windows zips, and a Debian package for amd64 and for each cross preset's architecture;
+#     Windows zips, a Debian package for amd64 and for each cross preset's architecture, and
+#     the source, whose README's first command builds and starts parity;
 #   - each Linux archive, unpacked, through its preset's tests (tests/archive_check.sh);
 #   - DOWNLOADS.md's examples, run as written against these files.
 # The default preset must be built: its tests run against the archives' programs.
@@ -23,6 +24,7 @@ present=$(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f
 expected=()
 for arch in x86_64 aarch64 armv7 i686; do expected+=("console-programs-$version-$arch-linux-musl.tar.gz"); done
 expected+=("console-programs-$version-win64.zip" "console-programs-$version-win32.zip" "console-programs_${version}_amd64.deb")
+expected+=("console-programs-$version.tar.gz")
 for triplet in $(python3 -c 'import json
 for p in json.load(open("CMakePresets.json"))["configurePresets"]:
     if p.get("inherits") == "linux-cross": print(p["name"])'); do
@@ -37,6 +39,20 @@ for archive in "$out"/*-linux-musl.tar.gz; do
   arch=${archive##*/console-programs-"$version"-}
   bash tests/archive_check.sh "${arch%.tar.gz}-static" "$archive"
 done
+# The source archive builds and starts parity with its README's first command, in a folder of
+# its own name.
+source=build-release/source-check
+rm -rf "$source"
+mkdir -p "$source"
+tar -C "$source" -xzf "$out/console-programs-$version.tar.gz"
+[ "$(ls "$source")" = "console-programs-$version" ] || { echo "the source archive does not hold one folder console-programs-$version"; exit 1; }
+run=$(sed -n '/^Build and start/,/^Build and run/ s/^    //p' "$source/console-programs-$version/README.md" | head -n 1)
+(cd "$source/console-programs-$version" && bash -c "$run" </dev/null >"$source/run.log" 2>&1) || true
+parity_alone='enter the first number  : enter the second number  : enter the third number  :  You have entered three even numbers'
+[ "$(tail -n 1 "$source/run.log")" = "$parity_alone" ] || { tail -n 30 "$source/run.log"; echo "the source archive's README command ($run) did not build and start parity"; exit 1; }
+echo "console-programs-$version.tar.gz: its README's first command builds and starts parity"
+rm -rf "$source"
+
 log=build-release/downloads-examples.log
 python3 tests/check_examples.py downloads "$out" DOWNLOADS.md >"$log" 2>&1 || { cat "$log"; exit 1; }
 echo "DOWNLOADS.md: $(tail -n 1 "$log")"

@@ -16,7 +16,7 @@ head -n 1 "$source/packaging/changelog" | grep -q "^console-programs ($version) 
   { echo "packaging/changelog: its top entry is not $version: $(head -n 1 "$source/packaging/changelog")"; status=1; }
 # Every name of a package or archive, each with the line it stands on.
 for text in README.md DOWNLOADS.md; do
-  lagging=$(grep -no 'console-programs[-_][0-9][0-9.]*' "$source/$text" | grep -v ":console-programs[-_]$version\$" || true)
+  lagging=$(grep -noE 'console-programs[-_][0-9]+(\.[0-9]+)*' "$source/$text" | grep -v ":console-programs[-_]$version\$" || true)
   if [ -n "$lagging" ]; then
     printf '%s\n' "$lagging" | sed "s/^/$text:/; s/\$/ where $version is meant/"
     status=1
