@@ -41,7 +41,7 @@ for archive in "$out"/*-linux-musl.tar.gz; do
 done
 # The source archive builds and starts parity with its README's first command, in a folder of
 # its own name.
-source=build-release/source-check
+source=$PWD/build-release/source-check
 rm -rf "$source"
 mkdir -p "$source"
 tar -C "$source" -xzf "$out/console-programs-$version.tar.gz"
