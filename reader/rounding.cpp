@@ -223,7 +223,7 @@ constexpr Approximation multiply(Approximation a, Approximation b, bool up)
     return r;
 }
 
-// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set, for the squares.
+// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set, for the table of powers.
 struct Wide {
     std::uint64_t high, low;
     int q;
@@ -286,22 +286,42 @@ constexpr Wide wide(Approximation a)
     return {a.m, 0, a.q - 64};
 }
 
+constexpr int step_count = last_k - first_k + 1;
+
 // Bounds of 10^(step k), k from first_k to last_k, worked out by the compiler in 128 bits from
-// 5^step and from bounds of 1/5 raised to it, then each within a unit of its last 64th bit:
-// 400 bytes.
-struct Steps {
-    Bounds of[last_k - first_k + 1];
-    constexpr Steps() : of()
+// 5^step and from bounds of 1/5 raised to it, then each within a unit of its last 64th bit;
+// and 10^r exactly, r from 0 to step - 1, 5^r times 2^r. Kept as mantissas and exponents
+// apart, which leaves little padding: 752 bytes.
+struct PowerTable {
+    std::uint64_t m[2][step_count]; // below, above
+    std::int16_t q[2][step_count];
+    std::uint64_t small_m[step];
+    std::int8_t small_q[step];
+
+    constexpr void set(int k, Wide low, Wide high)
     {
-        std::uint64_t five_to_step = 1;
-        for (int i = 0; i < step; i++)
-            five_to_step *= 5;
-        const Wide up = wide(normalized(five_to_step));
+        const Approximation bounds[2] = {narrowed(low, false), narrowed(high, true)};
+        for (int side = 0; side < 2; side++) {
+            m[side][k - first_k] = bounds[side].m;
+            q[side][k - first_k] = static_cast<std::int16_t>(bounds[side].q + step * k); // 2^(step k)
+        }
+    }
+
+    constexpr PowerTable() : m(), q(), small_m(), small_q()
+    {
+        std::uint64_t five = 1;
+        for (int r = 0; r < step; r++) {
+            const Approximation a = normalized(five);
+            small_m[r] = a.m;
+            small_q[r] = static_cast<std::int8_t>(a.q + r);
+            five *= 5;
+        }
+        const Wide up = wide(normalized(five)); // 5^step
         const std::uint64_t fifth = 0xccccccccccccccccULL; // 2^130 / 5 = 0xcc...cc.cc...
-        Wide down_low{fifth, fifth, -130};
-        Wide down_high{fifth, fifth + 1, -130};
-        const Wide fifth_low = down_low;
-        const Wide fifth_high = down_high;
+        const Wide fifth_low{fifth, fifth, -130};
+        const Wide fifth_high{fifth, fifth + 1, -130};
+        Wide down_low = fifth_low;
+        Wide down_high = fifth_high;
         for (int i = 1; i < step; i++) {
             down_low = multiply(down_low, fifth_low, false);
             down_high = multiply(down_high, fifth_high, true);
@@ -310,7 +330,7 @@ struct Steps {
         Wide low = one;
         Wide high = one;
         for (int k = 0; k <= last_k; k++) {
-            of[k - first_k] = {narrowed(low, false), narrowed(high, true)};
+            set(k, low, high);
             low = multiply(low, up, false);
             high = multiply(high, up, true);
         }
@@ -319,31 +339,11 @@ struct Steps {
         for (int k = -1; k >= first_k; k--) {
             low = multiply(low, down_low, false);
             high = multiply(high, down_high, true);
-            of[k - first_k] = {narrowed(low, false), narrowed(high, true)};
-        }
-        for (Bounds &b : of) { // 5^(step k) times 2^(step k)
-            const int k = static_cast<int>(&b - of) + first_k;
-            b.low.q += step * k;
-            b.high.q += step * k;
+            set(k, low, high);
         }
     }
 };
-constexpr Steps steps;
-
-// 10^r exactly, r from 0 to step - 1: 5^r times 2^r.
-struct SmallPowers {
-    Approximation of[step];
-    constexpr SmallPowers() : of()
-    {
-        std::uint64_t five = 1;
-        for (int r = 0; r < step; r++) {
-            of[r] = normalized(five);
-            of[r].q += r;
-            five *= 5;
-        }
-    }
-};
-constexpr SmallPowers small_powers;
+constexpr PowerTable powers;
 
 // A bound of 10^power, below or above: one product.
 constexpr Approximation power_of_ten(int power, bool up)
@@ -351,8 +351,10 @@ constexpr Approximation power_of_ten(int power, bool up)
     // k rounded down, so that r is not negative.
     const int k = (power - first_k * step) / step + first_k;
     const int r = power - step * k;
-    const Bounds &b = steps.of[k - first_k];
-    return multiply(up ? b.high : b.low, small_powers.of[r], up);
+    const int side = up ? 1 : 0;
+    const Approximation large{powers.m[side][k - first_k], powers.q[side][k - first_k]};
+    const Approximation small{powers.small_m[r], powers.small_q[r]};
+    return multiply(large, small, up);
 }
 
 // For every power the bound above lies within spread units of the bound below's last bit
@@ -525,12 +527,9 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     // 1 + 10^-18 times as much.
     const bool long_digits = count > 19 || sticky;
     const int used = count > 19 ? 19 : count;
-    // Nine digits at a time in 32 bits, cheaper than 64 on 32-bit targets.
     std::uint64_t w = 0;
-    for (int at = 0; at < used; at += 9) {
-        const int length = used - at < 9 ? used - at : 9;
-        w = w * powers_of_ten[length] + chunk_of(digits + at, length);
-    }
+    for (int i = 0; i < used; i++)
+        w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     const int power = static_cast<int>(exponent) - used;
     const Approximation ten = power_of_ten(power, false);
     Approximation ten_above{ten.m + spread, ten.q};
