@@ -525,9 +525,10 @@ TEST(DecimalTies, ShortIntegerTieApproachedFromBothSides)
 }
 
 // Half-way points next to a double in every decade of the range, 10^-323 to 10^308, each
-// written to 19 and to 16 significant digits, rounded down and up: both lie within a unit
-// of their last digit of the point, so the bounds of the power of ten they are read with,
-// every power from -342 to 308, must be right to their last bits to round them as MPFR does.
+// written to 19, 16, 12 and 1 significant digits, rounded down and up: the first lie within
+// a unit of their last digit of the point, so the bounds of the power of ten they are read
+// with must be right to their last bits to round them as MPFR does; the shorter ones reach
+// the powers up to 308.
 TEST(DecimalPowers, PointsOfEveryDecadeWrittenShort)
 {
     random_input::Rng rng(308);
@@ -554,7 +555,7 @@ TEST(DecimalPowers, PointsOfEveryDecadeWrittenShort)
             mpfr_set_ui_2exp(half, 1, unit - 1, MPFR_RNDN);
             mpfr_add(x, x, half, MPFR_RNDN); // exact: 64 bits hold it
             mpfr_clear(half);
-            for (int width : {19, 16}) {
+            for (int width : {19, 16, 12, 1}) {
                 for (mpfr_rnd_t direction : {MPFR_RNDD, MPFR_RNDU}) {
                     mpfr_exp_t power = 0;
                     char *text = mpfr_get_str(nullptr, &power, 10, static_cast<std::size_t>(width), x, direction);
