@@ -177,10 +177,17 @@ struct Bounds {
 constexpr Approximation normalized(std::uint64_t value) // value is not zero
 {
     Approximation a{value, 0};
-    while ((a.m >> 63) == 0) {
-        a.m <<= 1;
-        a.q--;
-    }
+#if defined(__GNUC__)
+    const int zeros = __builtin_clzll(value);
+    a.m <<= zeros;
+    a.q -= zeros;
+#else
+    for (int bits = 32; bits != 0; bits >>= 1) // by halves, in six steps
+        if ((a.m >> (64 - bits)) == 0) {
+            a.m <<= bits;
+            a.q -= bits;
+        }
+#endif
     return a;
 }
 
@@ -216,7 +223,7 @@ constexpr Approximation multiply(Approximation a, Approximation b, bool up)
     return r;
 }
 
-// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set, for the squares.
+// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set, for the table of powers.
 struct Wide {
     std::uint64_t high, low;
     int q;
@@ -268,76 +275,106 @@ constexpr Approximation narrowed(Wide a, bool up)
     return r;
 }
 
-// Bounds of 5^(2^i) and of (1/5)^(2^i), i from 0 to 8, squared in 128 bits from 5 and from
-// bounds of 1/5 by the compiler, then each within a unit of its last 64th bit: 144 bytes.
-struct Squares {
-    Bounds of[2][9];
-    constexpr Squares() : of()
+// 10^power is 10^(step k) times 10^r, r from 0 to step - 1: a bound of the first from a table
+// and the second exact, as 5^r fits in 64 bits, make one product. power runs from -342 to 308.
+constexpr int step = 27;
+constexpr int first_k = -13; // -342 is -13 steps and 9
+constexpr int last_k = 11;
+
+constexpr Wide wide(Approximation a)
+{
+    return {a.m, 0, a.q - 64};
+}
+
+constexpr int step_count = last_k - first_k + 1;
+
+// Bounds of 10^(step k), k from first_k to last_k, worked out by the compiler in 128 bits from
+// 5^step and from bounds of 1/5 raised to it, then each within a unit of its last 64th bit;
+// and 10^r exactly, r from 0 to step - 1, 5^r times 2^r. Kept as mantissas and exponents
+// apart, which leaves little padding: 752 bytes.
+struct PowerTable {
+    std::uint64_t m[2][step_count]; // below, above
+    std::int16_t q[2][step_count];
+    std::uint64_t small_m[step];
+    std::int8_t small_q[step];
+
+    constexpr void set(int k, Wide low, Wide high)
     {
+        const Approximation bounds[2] = {narrowed(low, false), narrowed(high, true)};
+        for (int side = 0; side < 2; side++) {
+            m[side][k - first_k] = bounds[side].m;
+            q[side][k - first_k] = static_cast<std::int16_t>(bounds[side].q + step * k); // 2^(step k)
+        }
+    }
+
+    constexpr PowerTable() : m(), q(), small_m(), small_q()
+    {
+        std::uint64_t five = 1;
+        for (int r = 0; r < step; r++) {
+            const Approximation a = normalized(five);
+            small_m[r] = a.m;
+            small_q[r] = static_cast<std::int8_t>(a.q + r);
+            five *= 5;
+        }
+        const Wide up = wide(normalized(five)); // 5^step
         const std::uint64_t fifth = 0xccccccccccccccccULL; // 2^130 / 5 = 0xcc...cc.cc...
-        const Wide first[2][2] = {{{5ULL << 61, 0, -125}, {5ULL << 61, 0, -125}},
-                                  {{fifth, fifth, -130}, {fifth, fifth + 1, -130}}};
-        for (int inverse = 0; inverse < 2; inverse++) {
-            Wide low = first[inverse][0];
-            Wide high = first[inverse][1];
-            for (int i = 0; i < 9; i++) {
-                of[inverse][i] = {narrowed(low, false), narrowed(high, true)};
-                low = multiply(low, low, false);
-                high = multiply(high, high, true);
-            }
+        const Wide fifth_low{fifth, fifth, -130};
+        const Wide fifth_high{fifth, fifth + 1, -130};
+        Wide down_low = fifth_low;
+        Wide down_high = fifth_high;
+        for (int i = 1; i < step; i++) {
+            down_low = multiply(down_low, fifth_low, false);
+            down_high = multiply(down_high, fifth_high, true);
+        }
+        const Wide one{1ULL << 63, 0, -127};
+        Wide low = one;
+        Wide high = one;
+        for (int k = 0; k <= last_k; k++) {
+            set(k, low, high);
+            low = multiply(low, up, false);
+            high = multiply(high, up, true);
+        }
+        low = one;
+        high = one;
+        for (int k = -1; k >= first_k; k--) {
+            low = multiply(low, down_low, false);
+            high = multiply(high, down_high, true);
+            set(k, low, high);
         }
     }
 };
-constexpr Squares squares;
+constexpr PowerTable powers;
 
-// Bounds of 10^power, power from -342 to 308: 5^power times 2^power, products of the
-// squares' bounds below and above.
-constexpr Bounds power_bounds(int power)
+// A bound of 10^power, below or above: one product.
+constexpr Approximation power_of_ten(int power, bool up)
 {
-    const Bounds *base = squares.of[power < 0 ? 1 : 0];
-    Bounds result{{1ULL << 63, -63}, {1ULL << 63, -63}};
-    int i = 0;
-    for (int n = power >= 0 ? power : -power; n != 0; n >>= 1, i++) {
-        if ((n & 1) != 0) {
-            result.low = multiply(result.low, base[i].low, false);
-            result.high = multiply(result.high, base[i].high, true);
-        }
-    }
-    result.low.q += power;
-    result.high.q += power;
-    return result;
+    // k rounded down, so that r is not negative.
+    const int k = (power - first_k * step) / step + first_k;
+    const int r = power - step * k;
+    const int side = up ? 1 : 0;
+    const Approximation large{powers.m[side][k - first_k], powers.q[side][k - first_k]};
+    const Approximation small{powers.small_m[r], powers.small_q[r]};
+    return multiply(large, small, up);
 }
 
 // For every power the bound above lies within spread units of the bound below's last bit
 // (checked below), so that the bound below alone gives both, if less closely.
-constexpr std::uint64_t spread = 24;
+constexpr std::uint64_t spread = 3;
 
 constexpr bool powers_of_ten_close()
 {
     for (int power = -342; power <= 308; power++) {
-        const Bounds b = power_bounds(power);
-        const bool same = b.high.q == b.low.q && b.high.m >= b.low.m && b.high.m - b.low.m <= spread;
+        const Approximation low = power_of_ten(power, false);
+        const Approximation high = power_of_ten(power, true);
+        const bool same = high.q == low.q && high.m >= low.m && high.m - low.m <= spread;
         // Or the bound above rounded up into the next power of two.
-        const bool carried = b.high.q == b.low.q + 1 && b.high.m == 1ULL << 63 && 0 - b.low.m <= spread;
+        const bool carried = high.q == low.q + 1 && high.m == 1ULL << 63 && 0 - low.m <= spread;
         if (!same && !carried)
             return false;
     }
     return true;
 }
 static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far apart");
-
-// A bound of 10^power, below or above: a product of the squares' bounds.
-Approximation power_of_ten(int power, bool up)
-{
-    const Bounds *base = squares.of[power < 0 ? 1 : 0];
-    Approximation result{1ULL << 63, -63};
-    int i = 0;
-    for (int n = power >= 0 ? power : -power; n != 0; n >>= 1, i++)
-        if ((n & 1) != 0)
-            result = multiply(result, up ? base[i].high : base[i].low, up);
-    result.q += power;
-    return result;
-}
 
 // Whether a is less than, equal to or greater than b: -1, 0 or 1.
 int compare(const Big &a, const Big &b)
@@ -375,18 +412,20 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
     const bool tail = sticky; // beyond the digits given
     if (e >= 0) {
         // An integer point, of at most 309 digits: against the integer part of the value.
-        Big point;
-        set_small(point, h);
-        shift_left(point, e);
         if (exponent < 1)
             return -1;
         const int whole = exponent < count ? exponent : count;
         Big value;
         set_digits(value, digits, whole);
-        if (whole < exponent) {
-            multiply_by_power_of_five(value, exponent - whole);
-            shift_left(value, exponent - whole);
-        }
+        // value times 10^zeros against h times 2^e: the power of two they share left out.
+        const int zeros = exponent - whole;
+        multiply_by_power_of_five(value, zeros);
+        Big point;
+        set_small(point, h);
+        if (zeros < e)
+            shift_left(point, e - zeros);
+        else
+            shift_left(value, zeros - e);
         const int order = compare(value, point);
         if (order != 0)
             return order;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -516,6 +517,57 @@ TEST(DecimalTies, ShortIntegerTieApproachedFromBothSides)
             }
         }
     }
+}
+
+// Half-way points next to a double in every decade of the range, 10^-323 to 10^308, each
+// written to 19, 16, 12 and 1 significant digits, rounded down and up: the first lie within
+// a unit of their last digit of the point, so the bounds of the power of ten they are read
+// with must be right to their last bits to round them as MPFR does; the shorter ones reach
+// the powers up to 308.
+TEST(DecimalPowers, PointsOfEveryDecadeWrittenShort)
+{
+    random_input::Rng rng(308);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    for (long decade = -323; decade <= 308; decade++) {
+        for (int row = 0; row < 3; row++) {
+            // A double in [10^decade, 10^(decade + 1)), and the point half a unit above it.
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            const std::string start = "0." + std::to_string(1 + random_input::below(rng, 9)) +
+                                      random_input::digits(rng, 18) + "e" + std::to_string(decade + 1);
+            const double near = correctly_rounded(start);
+            if (near == 0 || near > 1.7e308)
+                continue;
+            int exponent2 = 0;
+            std::frexp(near, &exponent2);
+            const long unit = exponent2 - 53 < -1074 ? -1074 : exponent2 - 53;
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            mpfr_set_d(x, near, MPFR_RNDN);
+            mpfr_t half;
+            mpfr_init2(half, 2);
+            mpfr_set_ui_2exp(half, 1, unit - 1, MPFR_RNDN);
+            mpfr_add(x, x, half, MPFR_RNDN); // exact: 64 bits hold it
+            mpfr_clear(half);
+            for (int width : {19, 16, 12, 1}) {
+                for (mpfr_rnd_t direction : {MPFR_RNDD, MPFR_RNDU}) {
+                    mpfr_exp_t power = 0;
+                    char *text = mpfr_get_str(nullptr, &power, 10, static_cast<std::size_t>(width), x, direction);
+                    std::string digits = text;
+                    mpfr_free_str(text);
+                    digits.erase(digits.find_last_not_of('0') + 1);
+                    const std::string number = written(digits, false, static_cast<long>(power));
+                    const double expected = correctly_rounded(number);
+                    const double ours =
+                        reader::decimal_value(false, digits.data(), static_cast<int>(digits.size()), false, power);
+                    EXPECT_EQ(bits_of(expected), bits_of(ours))
+                        << number << ": MPFR " << std::hexfloat << expected << ", ours " << ours;
+                }
+            }
+        }
+    }
+    mpfr_clear(x);
 }
 
 double read_by_our_reader(const std::string &text)
