@@ -327,6 +327,34 @@ TEST(DecimalTies, FastPathSizedTieBrokenBySticky)
     EXPECT_GT(rows, 200);
 }
 
+// Exact doubles k times 10^z, z from 16 to 22 and k times 5^z below 2^53, kept as the scan
+// keeps them, k then zeros to 800 digits, followed by a non-zero tail: the tail lies far below
+// the point half-way up, which the value's power of ten, larger than the point's power of
+// two, must not move. Each row is checked against MPFR, and that the tail leaves it alone.
+TEST(DecimalTies, ExactIntegerWithATailStaysDown)
+{
+    random_input::Rng rng(16);
+    for (int z = 16; z <= 22; z++) {
+        std::uint64_t five_z = 1;
+        for (int i = 0; i < z; i++)
+            five_z *= 5;
+        const std::uint64_t most = ((1ULL << 53) - 1) / five_z;
+        for (int row = 0; row < 12; row++) {
+            const std::uint64_t k = row == 0 ? 1 : 1 + rng() % most;
+            const std::string digits = std::to_string(k);
+            std::string kept = digits;
+            kept.resize(static_cast<std::size_t>(reader::kept_decimal), '0');
+            const long exponent = static_cast<long>(digits.size()) + z;
+            const double exact = correctly_rounded(written(kept, false, exponent));
+            const double expected = correctly_rounded(written(kept, true, exponent));
+            ASSERT_EQ(bits_of(exact), bits_of(expected)) << k << "e" << z << ": the tail moves it";
+            const double ours = reader::decimal_value(false, kept.data(), reader::kept_decimal, true, exponent);
+            EXPECT_EQ(bits_of(expected), bits_of(ours))
+                << k << "e" << z << " and a tail: MPFR " << std::hexfloat << expected << ", ours " << ours;
+        }
+    }
+}
+
 // Integers T 2^low + 2^p, T of 64 bits ending in a tie that goes down (its 12 last bits
 // 010000000000), and the one bit below them, at p < low, what breaks it: every position of
 // the split within a limb (low from 33 to 960), the bit just below the split, in the limb of
