@@ -327,6 +327,80 @@ TEST(DecimalTies, FastPathSizedTieBrokenBySticky)
     EXPECT_GT(rows, 200);
 }
 
+// Exact doubles k times 10^z, z from 16 to 22 and k times 5^z below 2^53, kept as the scan
+// keeps them, k then zeros to 800 digits, followed by a non-zero tail: the tail lies far below
+// the point half-way up, which the value's power of ten, larger than the point's power of
+// two, must not move. Each row is checked against MPFR, and that the tail leaves it alone.
+TEST(DecimalTies, ExactIntegerWithATailStaysDown)
+{
+    random_input::Rng rng(16);
+    for (int z = 16; z <= 22; z++) {
+        std::uint64_t five_z = 1;
+        for (int i = 0; i < z; i++)
+            five_z *= 5;
+        const std::uint64_t most = ((1ULL << 53) - 1) / five_z;
+        for (int row = 0; row < 12; row++) {
+            const std::uint64_t k = row == 0 ? 1 : 1 + rng() % most;
+            const std::string digits = std::to_string(k);
+            std::string kept = digits;
+            kept.resize(static_cast<std::size_t>(reader::kept_decimal), '0');
+            const long exponent = static_cast<long>(digits.size()) + z;
+            const double exact = correctly_rounded(written(kept, false, exponent));
+            const double expected = correctly_rounded(written(kept, true, exponent));
+            ASSERT_EQ(bits_of(exact), bits_of(expected)) << k << "e" << z << ": the tail moves it";
+            const double ours = reader::decimal_value(false, kept.data(), reader::kept_decimal, true, exponent);
+            EXPECT_EQ(bits_of(expected), bits_of(ours))
+                << k << "e" << z << " and a tail: MPFR " << std::hexfloat << expected << ", ours " << ours;
+        }
+    }
+}
+
+// Nineteen digits u, the least times 10^P above a point p half-way between two doubles, for
+// every P that nineteen digits reach: u 10^P lies less than 10^P above p, within a unit of
+// the 64th bit of p, so that only a true bound above of 10^P sends it up. A bound a tenth of
+// a unit too low shows in one row in twenty or so: a hundred rows for each P.
+TEST(DecimalTies, NineteenDigitsJustAboveAPoint)
+{
+    random_input::Rng rng(19);
+    mpfr_t ten, point, x;
+    mpfr_inits2(2400, ten, point, x, static_cast<mpfr_ptr>(nullptr));
+    for (long power = -342; power <= 290; power++) {
+        for (int row = 0; row < 100; row++) {
+            // A double d in [10^(P + 18), 10^(P + 19)), and the point above it.
+            mpfr_set_ui(ten, 10, MPFR_RNDN);
+            mpfr_pow_si(x, ten, power + 18, MPFR_RNDN);
+            mpfr_mul_d(x, x, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
+            const double d = mpfr_get_d(x, MPFR_RNDN);
+            const double next = std::nextafter(d, INFINITY);
+            if (d == 0 || std::isinf(next))
+                continue;
+            mpfr_set_d(point, d, MPFR_RNDN);
+            mpfr_add_d(point, point, next, MPFR_RNDN); // exact in 2400 bits
+            mpfr_div_2ui(point, point, 1, MPFR_RNDN);
+            mpfr_pow_si(ten, ten, power, MPFR_RNDN); // exact for power >= 0
+            if (power >= 0)
+                mpfr_div(x, point, ten, MPFR_RNDU); // not an integer, and far from one at 2400 bits
+            else
+                mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(-power), MPFR_RNDN), mpfr_mul(x, point, ten, MPFR_RNDN);
+            const bool tie = mpfr_integer_p(x) != 0;
+            mpfr_ceil(x, x);
+            mpfr_exp_t length = 0;
+            char *text = mpfr_get_str(nullptr, &length, 10, 19, x, MPFR_RNDN);
+            const std::string digits = text;
+            mpfr_free_str(text);
+            if (length != 19)
+                continue;
+            const long exponent = power + 19;
+            const std::string number = written(digits, false, exponent);
+            const double expected = correctly_rounded(number);
+            ASSERT_TRUE(tie || bits_of(expected) == bits_of(next)) << number << " is not above the point";
+            const double ours = reader::decimal_value(false, digits.data(), 19, false, exponent);
+            EXPECT_EQ(bits_of(expected), bits_of(ours)) << number << ": MPFR " << std::hexfloat << expected << ", ours " << ours;
+        }
+    }
+    mpfr_clears(ten, point, x, static_cast<mpfr_ptr>(nullptr));
+}
+
 // Integers T 2^low + 2^p, T of 64 bits ending in a tie that goes down (its 12 last bits
 // 010000000000), and the one bit below them, at p < low, what breaks it: every position of
 // the split within a limb (low from 33 to 960), the bit just below the split, in the limb of
