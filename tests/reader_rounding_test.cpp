@@ -355,8 +355,8 @@ TEST(DecimalTies, ExactIntegerWithATailStaysDown)
     }
 }
 
-// Nineteen digits u, the least times 10^P above a point p half-way between two doubles, for
-// every P that nineteen digits reach: u 10^P lies less than 10^P above p, within a unit of
+// Nineteen or twenty digits u, the least times 10^P above a point p half-way between two doubles, for
+// every P that they reach: u 10^P lies less than 10^P above p, within a unit of
 // the 64th bit of p, so that only a true bound above of 10^P sends it up. A bound a tenth of
 // a unit too low shows in one row in twenty or so: a hundred rows for each P.
 TEST(DecimalTies, NineteenDigitsJustAboveAPoint)
@@ -364,11 +364,12 @@ TEST(DecimalTies, NineteenDigitsJustAboveAPoint)
     random_input::Rng rng(19);
     mpfr_t ten, point, x;
     mpfr_inits2(2400, ten, point, x, static_cast<mpfr_ptr>(nullptr));
-    for (long power = -342; power <= 290; power++) {
+    for (int length = 19; length <= 20; length++)
+    for (long power = -342; power <= 309 - length; power++) {
         for (int row = 0; row < 100; row++) {
-            // A double d in [10^(P + 18), 10^(P + 19)), and the point above it.
+            // A double d in [10^(P + length - 1), 10^(P + length)), and the point above it.
             mpfr_set_ui(ten, 10, MPFR_RNDN);
-            mpfr_pow_si(x, ten, power + 18, MPFR_RNDN);
+            mpfr_pow_si(x, ten, power + length - 1, MPFR_RNDN);
             mpfr_mul_d(x, x, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
             const double d = mpfr_get_d(x, MPFR_RNDN);
             const double next = std::nextafter(d, INFINITY);
@@ -384,17 +385,17 @@ TEST(DecimalTies, NineteenDigitsJustAboveAPoint)
                 mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(-power), MPFR_RNDN), mpfr_mul(x, point, ten, MPFR_RNDN);
             const bool tie = mpfr_integer_p(x) != 0;
             mpfr_ceil(x, x);
-            mpfr_exp_t length = 0;
-            char *text = mpfr_get_str(nullptr, &length, 10, 19, x, MPFR_RNDN);
+            mpfr_exp_t written_length = 0;
+            char *text = mpfr_get_str(nullptr, &written_length, 10, static_cast<std::size_t>(length), x, MPFR_RNDN);
             const std::string digits = text;
             mpfr_free_str(text);
-            if (length != 19)
+            if (written_length != length)
                 continue;
-            const long exponent = power + 19;
+            const long exponent = power + length;
             const std::string number = written(digits, false, exponent);
             const double expected = correctly_rounded(number);
             ASSERT_TRUE(tie || bits_of(expected) == bits_of(next)) << number << " is not above the point";
-            const double ours = reader::decimal_value(false, digits.data(), 19, false, exponent);
+            const double ours = reader::decimal_value(false, digits.data(), length, false, exponent);
             EXPECT_EQ(bits_of(expected), bits_of(ours)) << number << ": MPFR " << std::hexfloat << expected << ", ours " << ours;
         }
     }
