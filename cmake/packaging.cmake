@@ -15,10 +15,13 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
   GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
 endif()
 
-# The manual pages with the version filled in, for both systems.
-foreach(page IN LISTS PROGRAMS)
-  configure_file(man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
-endforeach()
+# The manual pages with the version filled in (@VERSION@), for both systems.
+function(configure_pages VERSION)
+  foreach(page IN LISTS PROGRAMS)
+    configure_file(man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  endforeach()
+endfunction()
+configure_pages(${PROJECT_VERSION})
 
 if(WIN32)
   # Named by processor: win64, or win32 for the 32-bit build. The zip's folder bears the name.

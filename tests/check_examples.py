@@ -63,6 +63,8 @@ LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod
 # Command Prompt's prompt as the Windows texts show it, and PowerShell's.
 CMD_PROMPT = "C:\\...>"
 PS_PROMPT = "PS C:\\...> "
+# What the build fills in of a text.
+PLACEHOLDER = re.compile(r"@(?:VERSION|FOLDER|UNAME)@")
 # A version in a download's name, which the downloads text writes "*".
 VERSION_IN_NAME = re.compile(r"(?<=console-programs[-_])[0-9]+(?:\.[0-9]+)+(?=[-_.])")
 
@@ -301,7 +303,17 @@ def main():
         for path in files:
             name = os.path.basename(path)
             if system == "linux":
-                text = render_page(path) if path.endswith(".1") else readme_programs(path)
+                if path.endswith(".1"):
+                    # The page as the build filled it in, which must name the build's version.
+                    built = os.path.join(where, "man", name)
+                    text = render_page(built if os.path.exists(built) else path)
+                    version = open(os.path.join(where, "version.txt")).read().strip()
+                    footer = text.rstrip("\n").rsplit("\n", 1)[-1]
+                    if f"console-programs {version} " not in footer:
+                        print(f"FAIL {name}: the page {built} does not name version {version}: {footer.strip()}")
+                        failures += 1
+                else:
+                    text = readme_programs(path)
             elif system == "downloads":
                 text = open(path, encoding="utf-8").read()
             else:
@@ -322,6 +334,11 @@ def main():
                     if len(line) > 79:
                         print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
                         failures += 1
+            for number, line in enumerate(text.split("\n"), 1):
+                left = PLACEHOLDER.search(line) if system != "linux" or path.endswith(".1") else None
+                if left:
+                    print(f"FAIL {name}:{number}: {left.group(0)} was not filled in by the build")
+                    failures += 1
             normal = without_trailing_blanks if path.endswith(".1") else (lambda text: text)
             found = examples(text, system)
             if system == "windows":
