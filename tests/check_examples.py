@@ -69,9 +69,11 @@ PLACEHOLDER = re.compile(r"@(?:VERSION|FOLDER|UNAME)@")
 VERSION_IN_NAME = re.compile(r"(?<=console-programs[-_])[0-9]+(?:\.[0-9]+)+(?=[-_.])")
 
 
-def render_page(path):
-    """A manual page as `man` shows it in a terminal, without overstrikes."""
-    text = subprocess.run(["mandoc", "-T", "ascii", path], check=True, capture_output=True).stdout
+def render_page(path, groff=False):
+    """A manual page as `man` shows it in a terminal, without overstrikes: by mandoc, or by
+    groff, as man-db renders it, unhyphenated and unjustified."""
+    command = ["groff", "-man", "-Tascii", "-rHY=0", "-dAD=l", "-P-c"] if groff else ["mandoc", "-T", "ascii"]
+    text = subprocess.run(command + [path], check=True, capture_output=True).stdout
     return subprocess.run(["col", "-bx"], input=text, check=True, capture_output=True).stdout.decode()
 
 
@@ -307,6 +309,17 @@ def main():
                     # The page as the build filled it in, which must name the build's version.
                     built = os.path.join(where, "man", name)
                     text = render_page(built if os.path.exists(built) else path)
+                    # groff, which man-db uses, must read the page as mandoc does, word for word:
+                    # a string or macro of the page can shadow one of groff's own.
+                    if shutil.which("groff"):
+                        words = render_page(built if os.path.exists(built) else path, groff=True).split()
+                        if words != text.split():
+                            at = first_difference(words, text.split())
+                            print(f"FAIL {name}: groff renders it otherwise than mandoc, from "
+                                  f"\"{' '.join(words[at:at + 8])}\" where mandoc has \"{' '.join(text.split()[at:at + 8])}\"")
+                            failures += 1
+                    else:
+                        print(f"skip {name}: groff not found, its rendering not compared with mandoc's")
                     version = open(os.path.join(where, "version.txt")).read().strip()
                     footer = text.rstrip("\n").rsplit("\n", 1)[-1]
                     if f"console-programs {version} " not in footer:
