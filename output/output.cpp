@@ -4,6 +4,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#endif
 
 void start_output()
 {
@@ -12,18 +16,22 @@ void start_output()
     // caller left SIGPIPE ignored. Windows has none: there the write fails, and is reported.
     std::signal(SIGPIPE, SIG_DFL);
 #endif
-    // The programs flush each prompt themselves, so only their result is left for the close,
-    // whose errno then says why it failed. A terminal's line buffering, or Windows' writing to
-    // a character device at every call, would write it earlier, and its errno could be gone by
-    // the end.
-    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+#ifdef _WIN32
+    // Windows' runtime writes to any character device at every call, as to a console, so a
+    // write that failed there would be over by the close, and its errno perhaps gone. Away
+    // from a console the output waits, as the C libraries of other systems keep it away from a
+    // terminal, for the programs' flushes after their prompts, and for the close.
+    DWORD mode;
+    if (GetConsoleMode(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))), &mode) == 0)
+        std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+#endif
 }
 
 bool output_written(const char *program)
 {
-    // glibc, musl and the Windows runtime write what is left again after a failed write, so the
-    // close fails too where an earlier write did, for the same reason. The close itself may be
-    // where the failure shows (a network file system).
+    // After a failed write, glibc, musl and the Windows runtime still try to write what comes
+    // next: an output that is full, closed or broken fails again at the close, with errno its
+    // own. The close itself may be where a failure shows (a network file system).
     const bool failed_before = std::ferror(stdout) != 0;
     errno = 0;
     const bool closed = std::fclose(stdout) == 0;

@@ -322,7 +322,7 @@ bool read_real_unlocked(std::FILE *in, double *number)
 
 // The end of the input is final: C says that a stream whose end-of-file indicator is set gives
 // end of file, but a C runtime may read on at a console after Ctrl-Z. A read error (EIO from a
-// terminal that has gone away) ends the input too, rather than have a later read wait.
+// terminal that has gone away) ends the input as well: no read is tried after it.
 bool read_integer(std::FILE *in, int *number)
 {
     if (std::feof(in) || std::ferror(in))

@@ -387,8 +387,9 @@ Result run_once(const std::string &program, const std::string &input, const Opti
             }
             dup2(folder, 0);
             close(folder);
-        } else
+        } else {
             close(0);
+        }
         if (options.out == Stream::dev_full) {
             int full = open("/dev/full", O_WRONLY);
             if (full < 0) {
