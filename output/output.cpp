@@ -29,9 +29,10 @@ void start_output()
 
 bool output_written(const char *program)
 {
-    // After a failed write, glibc, musl and the Windows runtime still try to write what comes
-    // next: an output that is full, closed or broken fails again at the close, with errno its
-    // own. The close itself may be where a failure shows (a network file system).
+    // Away from a terminal the output is fully buffered, and after a failed write glibc, musl
+    // and the Windows runtime still write what comes next at the next flush: an output that is
+    // full, closed or broken fails again at the close, with errno its own. The close itself
+    // may be where a failure shows (a network file system).
     const bool failed_before = std::ferror(stdout) != 0;
     errno = 0;
     const bool closed = std::fclose(stdout) == 0;
@@ -40,7 +41,7 @@ bool output_written(const char *program)
         return true;
     if (reason != 0)
         std::fprintf(stderr, "%s: cannot write the output: %s\n", program, std::strerror(reason));
-    else // an earlier write failed and the rest got out: that write's reason is gone
+    else // an earlier write failed, and nothing was left to fail again (at a terminal gone)
         std::fprintf(stderr, "%s: cannot write the output\n", program);
     return false;
 }
