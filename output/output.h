@@ -2,8 +2,8 @@
 // of it was written.
 #pragma once
 
-// First thing in main: a reader of the output that has gone away ends the program, and what
-// is written waits for the program's own flushes and the close.
+// First thing in main: a reader of the output that has gone away ends the program, and away
+// from a terminal or console what is written waits for the program's own flushes and the close.
 void start_output();
 
 // Last thing in main: closes standard output and returns whether everything written to it was
