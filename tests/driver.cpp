@@ -147,11 +147,12 @@ void set_nonblocking(int fd)
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// The child runs with the signal dispositions of a fresh start: the tests themselves ignore
-// SIGPIPE, and an ignored signal would stay ignored across exec and hide a program's fault.
-[[noreturn]] void exec_child(const std::vector<std::string> &command)
+// The child runs with the signal dispositions of a fresh start, unless asked to start with
+// SIGPIPE ignored: the tests themselves ignore it, and an ignored signal stays ignored across
+// exec.
+[[noreturn]] void exec_child(const std::vector<std::string> &command, bool sigpipe_ignored = false)
 {
-    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGPIPE, sigpipe_ignored ? SIG_IGN : SIG_DFL);
 #ifdef CTYPE_CHECK
     // The loader splits LD_PRELOAD at spaces and colons, with no escape, so the library is
     // named by a descriptor: the build folder's path may hold either. Kept above the
@@ -378,8 +379,17 @@ Result run_once(const std::string &program, const std::string &input, const Opti
             dup2(in_pipe[0], 0);
         else if (options.in == Stream::file)
             dup2(in_file, 0);
-        else
+        else if (options.in == Stream::read_error) {
+            int folder = open(SCRATCH_DIR, O_RDONLY | O_DIRECTORY);
+            if (folder < 0) {
+                std::fprintf(stderr, "cannot open %s: %s\n", SCRATCH_DIR, std::strerror(errno));
+                _exit(126);
+            }
+            dup2(folder, 0);
+            close(folder);
+        } else {
             close(0);
+        }
         if (options.out == Stream::dev_full) {
             int full = open("/dev/full", O_WRONLY);
             if (full < 0) {
@@ -397,7 +407,7 @@ Result run_once(const std::string &program, const std::string &input, const Opti
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], in_file})
             if (fd > 2)
                 close(fd);
-        exec_child(command);
+        exec_child(command, options.sigpipe_ignored);
     }
 
     int to_child = -1;
