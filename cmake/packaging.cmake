@@ -64,8 +64,6 @@ if(WIN32)
   add_custom_target(windows_texts ALL DEPENDS ${texts})
   install(FILES ${texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  # SHA256SUMS beside the zip, made with it.
-  list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake)
 else()
   install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -110,9 +108,11 @@ else()
     set(CPACK_PACKAGE_FILE_NAME console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
     function(archive_readme VERSION FOLDER)
       # What uname -m prints on the archive's machines: armv7l, or armv8l where a 64-bit ARM
-      # processor runs a 32-bit system.
+      # processor runs a 32-bit system; armv6l on a Pi 1 or Zero.
       if(MUSL_ARCHIVE_PROCESSOR STREQUAL "armv7")
         set(UNAME "`armv7l` or `armv8l`")
+      elseif(MUSL_ARCHIVE_PROCESSOR STREQUAL "armv6")
+        set(UNAME "`armv6l`")
       else()
         set(UNAME "`${MUSL_ARCHIVE_PROCESSOR}`")
       endif()

@@ -299,7 +299,7 @@ std::string nan_printed()
         {"s390x-linux-gnu", "nan"},        {"mips64el-linux-gnuabi64", "nan"}, {"riscv64-linux-gnu", "nan"},
         {"mipsel-linux-gnu", "nan"},       {"windows", "nan"},                  {"x86_64-linux-musl", "-nan"},
         {"x86_64-linux-musl-static", "-nan"}, {"i686-linux-musl-static", "-nan"},  {"aarch64-linux-musl-static", "nan"},
-        {"armv7-linux-musl-static", "nan"},
+        {"armv7-linux-musl-static", "nan"}, {"armv6-linux-musl-static", "nan"},
     };
     const std::string target = env_or("DIALOGUE_TARGET", native);
     for (const auto &known : spellings)
