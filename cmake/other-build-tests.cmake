@@ -11,8 +11,9 @@ get_filename_component(driver_folder ${DRIVER_BUILD_DIR} ABSOLUTE)
 # The default build's tests that check the host's own code or scripts, not the programs under
 # test: the readers' rounding against MPFR (Edges/), the install, the musl NEEDED check of the
 # host's glibc programs, the example checker, the launcher's retries, the documents' version
-# and the checks' coverage of the programs. Every other test runs against every build.
-set(host_only "^(Edges/|install_and_manual_pages$|needed_check_refuses_glibc_for_musl$|example_checker$|launcher_retry$|version_everywhere$|planted_program_fails_)")
+# and the checks' coverage of the programs and their tables. Every other test runs against
+# every build.
+set(host_only "^(Edges/|install_and_manual_pages$|needed_check_refuses_glibc_for_musl$|example_checker$|launcher_retry$|version_everywhere$|planted_program_fails_|every_program_has_a_case_table$)")
 
 function(shell_quoted out path)
   if(path MATCHES "[^-A-Za-z0-9_./=+]")

@@ -156,12 +156,13 @@ set(PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-progra
     CACHE STRING "Maintainer named in the Debian package")
 set(CPACK_PACKAGE_NAME console-programs)
 set(CPACK_PACKAGE_VENDOR "The console-programs authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four small interactive console programs")
-set(CPACK_PACKAGE_DESCRIPTION "parity tells whether three whole numbers are all even, all odd or mixed.
-segment prints the slope, mid-point and length of a line segment.
-area computes the area of a rectangle or a triangle.
-modtext swaps the case of the letters of a line, advances its digits and
-masks every other character.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small interactive console programs")
+# A line for each program, its manual page's line under NAME.
+set(CPACK_PACKAGE_DESCRIPTION "")
+foreach(program IN LISTS PROGRAMS)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "${program}: ${${program}_summary}.\n")
+endforeach()
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
