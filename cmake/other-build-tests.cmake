@@ -28,7 +28,8 @@ get_filename_component(folder ${CMAKE_BINARY_DIR} NAME)
 get_filename_component(driver_name ${driver_folder} NAME)
 set(build_this "cmake --build ${this_q} --target all checked_programs -j 4")
 set(build_driver "cmake --build ${driver_q} -j 4")
-# A configured driver folder without tests is configured afresh, without its cache.
+# The driver folder configured afresh, without a cache that may have left the tests out, and
+# built: what mends it whether it is absent, configured without tests, or not built.
 if(CMAKE_VERSION VERSION_LESS 3.24)
   set(fresh_driver "rm -rf ${driver_q} && cmake -S ${source_q} -B ${driver_q} && ${build_driver}")
 else()
@@ -49,13 +50,10 @@ if(NOT BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING)
 endif()
 
 # What the driver is told of these programs: how they are named, and which target they are
-# for (the spelling of a not-a-number, which NEEDED to expect).
+# for (the spelling of a not-a-number, which NEEDED to expect), and what runs them.
+set(launcher_missing "qemu-user (Debian: apt-get install qemu-user)")
 if(WIN32)
-  set(launcher_missing "no Wine was found when ${folder} was configured: install it (Debian: apt-get install wine wine64) and configure again: cmake ${this_q}")
-else()
-  set(launcher_missing "no qemu-user was found when ${folder} was configured: install it (Debian: apt-get install qemu-user) and configure again: cmake ${this_q}")
-endif()
-if(WIN32)
+  set(launcher_missing "Wine (Debian: apt-get install wine wine64)")
   set(target windows)
 elseif(CMAKE_CXX_COMPILER MATCHES "musl-g\\+\\+$")
   # Named as the musl presets are: by the processor that the archive is named for.
@@ -116,20 +114,16 @@ foreach(file @checked@)
   endif()
 endforeach()
 if(ready AND "@CMAKE_CROSSCOMPILING@" AND NOT EXISTS "${programs}/launcher.txt")
-  not_ready(launcher_missing "@launcher_missing@")
+  not_ready(launcher_missing "@folder@ was configured where no @launcher_missing@ was found to run its programs: install it and configure again: cmake @this_q@")
 endif()
-# The driver's folder: absent, configured without its tests (BUILD_TESTING=OFF, another
-# compiler), configured with tests that cannot be built (no GoogleTest, no MPFR), or not built.
-if(ready AND NOT EXISTS "${driver}/CMakeCache.txt")
-  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@: make it first: cmake -S @source_q@ -B @driver_q@ && @build_driver@")
-elseif(ready AND NOT EXISTS "${driver}/tests/CTestTestfile.cmake")
-  not_ready(default_build_missing "the tests of @folder@ run from the default build, and @driver_name@ is configured without them: configure it afresh: @fresh_driver@")
-elseif(ready AND EXISTS "${driver}/tests/no-driver.txt")
+# The driver's folder: configured with tests that cannot be built (no GoogleTest, no MPFR),
+# or absent, configured without its tests (BUILD_TESTING=OFF, another compiler) or not built.
+if(ready AND EXISTS "${driver}/tests/no-driver.txt")
   file(READ "${driver}/tests/no-driver.txt" why)
   string(STRIP "${why}" why)
   not_ready(default_build_missing "the tests of @folder@ run from the default build, and @driver_name@ builds none: ${why}")
 elseif(ready AND NOT (EXISTS "${driver}/tests/dialogue_tests" AND EXISTS "${driver}/tests/reader_tests"))
-  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@, which is not built: @build_driver@")
+  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@, which is not made: make it: @fresh_driver@")
 endif()
 # Wine writes to standard error at a prefix's first start, and while it is not quiet: the
 # tests would take that for the program's.
