@@ -96,7 +96,7 @@ load_address() {
   exec 3>"$build/answers"
   until grep -q 'enter the first number' "$build/asked"; do
     tries=$((tries + 1))
-    [ $tries -lt 500 ] || { echo "parity asked nothing in 10 s"; exit 1; }
+    [ $tries -lt 500 ] || { echo "parity asked nothing in 10 s" >&2; exit 1; }
     sleep 0.02
   done
   grep -m 1 " $parity\$" "/proc/$pid/maps" | cut -d - -f 1
@@ -104,7 +104,8 @@ load_address() {
   wait "$pid"
   rm -f "$build/answers" "$build/asked"
 }
-first=$(load_address) second=$(load_address)
+first=$(load_address) || exit 1
+second=$(load_address) || exit 1
 [ -n "$first" ] && [ -n "$second" ] || { echo "parity's mapping was not found in /proc/PID/maps"; exit 1; }
 [ "$first" != "$second" ] || { echo "parity loaded at $first in both runs: not randomized"; exit 1; }
 echo "$name: parity loaded at $first, then at $second"
