@@ -1,16 +1,12 @@
 #!/usr/bin/env python3
-"""The configure presets of CMakePresets.json by kind, with their inherited cache variables:
-
-  python3 cmake/presets.py KIND
-
-prints, one a line, each visible preset of KIND:
-  cross      a build for another Debian architecture (CROSS_TRIPLET): NAME
-  archives   a static musl build, the Linux archive of its processor (MUSL_STATIC ON): NAME,
-             then its cross g++'s triplet (MUSL_TRIPLET) where it has one
-  downloads  what packaging/release makes of each: NAME and cpack's generator (TGZ for an
-             archive, ZIP for a MinGW-w64 build, DEB for release and each cross build)
-The one reader of the presets for the scripts: a preset is seen however it is laid out.
-"""
+"""python3 cmake/presets.py cross|archives|downloads: the visible configure presets of
+CMakePresets.json of one kind, one a line, each with its inherited cache variables:
+  cross      NAME of each build for another Debian architecture (CROSS_TRIPLET);
+  archives   NAME and cross g++ triplet (MUSL_TRIPLET, if any) of each Linux archive
+             (MUSL_STATIC ON);
+  downloads  NAME and cpack generator of each download: TGZ for an archive, ZIP for a
+             MinGW-w64 build, DEB for release and each cross build.
+The scripts' one reader of the presets, whatever their layout."""
 import json
 import os
 import sys
@@ -20,7 +16,7 @@ presets = {p["name"]: p for p in json.load(open(path))["configurePresets"]}
 
 
 def variables(name):
-    """NAME's cache variables, a preset's own over those it inherits, the first parent first."""
+    """NAME's cache variables, its own over those it inherits, the first parent's first."""
     preset, found = presets[name], {}
     inherits = preset.get("inherits", [])
     for parent in reversed([inherits] if isinstance(inherits, str) else inherits):
@@ -30,26 +26,17 @@ def variables(name):
     return found
 
 
-def kind(name, found):
-    if found.get("MUSL_STATIC") == "ON":
-        return "TGZ"
-    if str(found.get("CMAKE_TOOLCHAIN_FILE", "")).endswith("/mingw-w64.cmake"):
-        return "ZIP"
-    if name == "release" or "CROSS_TRIPLET" in found:
-        return "DEB"
-    return None
-
-
-if len(sys.argv) != 2 or sys.argv[1] not in ("cross", "archives", "downloads"):
-    sys.exit("usage: python3 cmake/presets.py cross|archives|downloads")
-for name, preset in presets.items():
-    if preset.get("hidden"):
-        continue
+kind = sys.argv[1] if len(sys.argv) == 2 else None
+if kind not in ("cross", "archives", "downloads"):
+    sys.exit(__doc__)
+for name in (name for name, preset in presets.items() if not preset.get("hidden")):
     found = variables(name)
-    made = kind(name, found)
-    if sys.argv[1] == "cross" and "CROSS_TRIPLET" in found:
+    generator = ("TGZ" if found.get("MUSL_STATIC") == "ON"
+                 else "ZIP" if str(found.get("CMAKE_TOOLCHAIN_FILE", "")).endswith("/mingw-w64.cmake")
+                 else "DEB" if name == "release" or "CROSS_TRIPLET" in found else None)
+    if kind == "cross" and "CROSS_TRIPLET" in found:
         print(name)
-    elif sys.argv[1] == "archives" and made == "TGZ":
+    elif kind == "archives" and generator == "TGZ":
         print(name, found.get("MUSL_TRIPLET", ""))
-    elif sys.argv[1] == "downloads" and made:
-        print(name, made)
+    elif kind == "downloads" and generator:
+        print(name, generator)
