@@ -4,7 +4,7 @@
 # architecture's tests. ARCHIVE is by default the one cpack -G TGZ makes in build-PRESET.
 #   - It is unpacked into build-PRESET/unpacked, and holds one folder of its own name with
 #     README.md, LICENSE, the programs in bin/, their pages in share/man/man1/ and the
-#     copyright file and changelog in share/doc/console-programs/, and nothing else.
+#     changelog in share/doc/console-programs/, and nothing else.
 #   - Its README.md is the archive user's (packaging/README-linux.md), naming its folder;
 #     natively, its examples run as written (check_examples.py downloads).
 #   - ctest in its bin/ runs the build's tests against the programs there, beside which go
@@ -32,8 +32,7 @@ tar -C "$unpacked" -xzf "$archive"
 
 expected="$name/LICENSE
 $name/README.md
-$name/share/doc/console-programs/changelog.gz
-$name/share/doc/console-programs/copyright"
+$name/share/doc/console-programs/changelog.gz"
 while read -r program; do
   expected+=$'\n'"$name/bin/$program"$'\n'"$name/share/man/man1/$program.1.gz"
 done <"$build/programs.txt"
