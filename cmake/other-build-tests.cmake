@@ -84,7 +84,7 @@ set(tests_file [=[
 cmake_policy(VERSION 3.21)
 # A copy of these programs elsewhere, such as the Linux archive unpacked, is tested by a
 # CTestTestfile.cmake of its own folder that sets programs (and may name tests to skip) and
-# includes this one (tests/archive_check.sh).
+# includes this one (tests/builds/archive_check.sh).
 if(NOT DEFINED programs)
   set(programs "@CMAKE_BINARY_DIR@")
 endif()

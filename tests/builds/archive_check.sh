@@ -55,7 +55,7 @@ if [ ! -f "$build/launcher.txt" ]; then
   mkdir "$readme"
   cp "$archive" "$readme/"
   (cd "$readme" && sha256sum -- "$name.tar.gz" >SHA256SUMS)
-  python3 tests/check_examples.py downloads "$readme" "$unpacked/$name/README.md" >"$build/readme-examples.log" 2>&1 ||
+  python3 tests/documents/check_examples.py downloads "$readme" "$unpacked/$name/README.md" >"$build/readme-examples.log" 2>&1 ||
     { cat "$build/readme-examples.log"; echo "$name/README.md: its examples fail"; exit 1; }
   echo "$name/README.md: $(tail -n 1 "$build/readme-examples.log")"
 fi
@@ -76,7 +76,7 @@ grep -q 'programs_need_no_cxx_runtime .*Passed' "$build/tests.log" || { echo "th
 # The archive's programs are the build's, stripped: the build's still have the symbols that
 # show that none holds a library's conversion.
 mapfile -t programs <"$build/programs.txt"
-DIALOGUE_PROGRAM_DIR= sh tests/conversion_check.sh nm objdump "$build" "${programs[@]}" >"$build/conversion.log" ||
+DIALOGUE_PROGRAM_DIR= sh tests/builds/conversion_check.sh nm objdump "$build" "${programs[@]}" >"$build/conversion.log" ||
   { cat "$build/conversion.log"; exit 1; }
 echo "$name: $(grep -E 'tests passed' "$build/tests.log"), static-PIE among them"
 

@@ -6,7 +6,7 @@
 #   - the downloads are all there: a Linux archive for each static musl preset, both Windows
 #     zips, a Debian package for amd64 and for each cross preset's architecture, and the
 #     source, whose README's first command builds and starts parity;
-#   - each Linux archive, unpacked, through its preset's tests (tests/archive_check.sh);
+#   - each Linux archive, unpacked, through its preset's tests (tests/builds/archive_check.sh);
 #   - DOWNLOADS.md's examples, run as written against these files.
 # The default preset must be built: its tests run against the archives' programs.
 set -euo pipefail
@@ -39,7 +39,7 @@ echo "$out: $(wc -l <<<"$present") downloads, each with its line in SHA256SUMS, 
 
 for archive in "$out"/*-linux-musl.tar.gz; do
   arch=${archive##*/console-programs-"$version"-}
-  bash tests/archive_check.sh "${arch%.tar.gz}-static" "$archive"
+  bash tests/builds/archive_check.sh "${arch%.tar.gz}-static" "$archive"
 done
 # The source archive builds and starts parity with its README's first command, in a folder of
 # its own name.
@@ -56,5 +56,5 @@ echo "console-programs-$version.tar.gz: its README's first command builds and st
 rm -rf "$source"
 
 log=build-release/downloads-examples.log
-python3 tests/check_examples.py downloads "$out" DOWNLOADS.md >"$log" 2>&1 || { cat "$log"; exit 1; }
+python3 tests/documents/check_examples.py downloads "$out" DOWNLOADS.md >"$log" 2>&1 || { cat "$log"; exit 1; }
 echo "DOWNLOADS.md: $(tail -n 1 "$log")"

@@ -12,7 +12,7 @@ for program; do
   if printf '%s\n' "$listed" | grep -qx "Cases/$table\."; then
     echo "$program: Cases/$table"
   else
-    echo "$program has no table of cases: write Cases/$table in tests/${program}_test.cpp"
+    echo "$program has no table of cases: write Cases/$table in tests/programs/${program}_test.cpp"
     status=1
   fi
 done

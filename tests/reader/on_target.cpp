@@ -5,7 +5,7 @@
 // each answer's file, once read to its end, is also given one more answer through another
 // handle, which the readers must leave unread (after_the_end). Like the programs, it takes
 // nothing from the C++ library, so that it runs wherever they do (musl, say).
-#include "reader_outcome.h"
+#include "outcome.h"
 #include "visible.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // otherwise, and for a real value the correctly rounded double (MPFR).
 #pragma once
 
-#include "reader_outcome.h"
+#include "outcome.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // qemu-user or under Wine), which reads each one and reports what differs.
 #include "driver.h"
 #include "random_input.h"
-#include "reader_expected.h"
+#include "expected.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
