@@ -26,7 +26,7 @@ shell_quoted(this_q "${CMAKE_BINARY_DIR}")
 shell_quoted(driver_q "${driver_folder}")
 get_filename_component(folder ${CMAKE_BINARY_DIR} NAME)
 get_filename_component(driver_name ${driver_folder} NAME)
-set(build_this "cmake --build ${this_q} --target all checked_programs -j 4")
+set(build_this "cmake --build ${this_q} --target all programs_under_test -j 4")
 set(build_driver "cmake --build ${driver_q} -j 4")
 # The driver folder configured afresh, without a cache that may have left the tests out, and
 # built: what mends it whether it is absent, configured without tests, or not built.
