@@ -15,7 +15,7 @@
 #     while it waits for its first answer.
 # Build the preset and the default preset first.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 preset=$1 build=build-$1
 [ -f "$build/version.txt" ] || { echo "$build is not configured: cmake --preset $preset && cmake --build --preset $preset"; exit 1; }
 if [ $# -ge 2 ]; then

@@ -11,7 +11,7 @@
 # The default preset must be built: its tests run against the archives' programs.
 set -euo pipefail
 shopt -s inherit_errexit
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=$1
 bash packaging/release "$@"
 out=$(cd "$out" && pwd)
