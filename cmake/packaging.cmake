@@ -72,8 +72,6 @@ if(WIN32)
   add_custom_target(windows_texts ALL DEPENDS ${texts})
   install(FILES ${texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  # SHA256SUMS beside the zip, made with it.
-  list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake)
 else()
   install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -121,7 +119,7 @@ else()
     set(CPACK_PACKAGE_FILE_NAME console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
     function(archive_readme VERSION FOLDER)
       # What uname -m prints on the archive's machines: armv7l, or armv8l where a 64-bit ARM
-      # processor runs a 32-bit system.
+      # processor runs a 32-bit system; armv6l on a Pi 1 or Zero.
       if(MUSL_ARCHIVE_PROCESSOR STREQUAL "armv7")
         set(UNAME "`armv7l` or `armv8l`")
       elseif(MUSL_ARCHIVE_PROCESSOR STREQUAL "armv6")
@@ -169,12 +167,13 @@ set(PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-progra
     CACHE STRING "Maintainer named in the Debian package")
 set(CPACK_PACKAGE_NAME console-programs)
 set(CPACK_PACKAGE_VENDOR "The console-programs authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four small interactive console programs")
-set(CPACK_PACKAGE_DESCRIPTION "parity tells whether three whole numbers are all even, all odd or mixed.
-segment prints the slope, mid-point and length of a line segment.
-area computes the area of a rectangle or a triangle.
-modtext swaps the case of the letters of a line, advances its digits and
-masks every other character.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small interactive console programs")
+# A line for each program, its manual page's line under NAME.
+set(CPACK_PACKAGE_DESCRIPTION "")
+foreach(program IN LISTS PROGRAMS)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "${program}: ${${program}_summary}.\n")
+endforeach()
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

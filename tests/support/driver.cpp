@@ -69,11 +69,17 @@ const std::string &launcher()
     return once;
 }
 
-// What Wine itself writes when it could not start the program at all, the program having
-// written nothing. Seen in a few of many thousand starts on a busy machine.
-const char *const launcher_failures[] = {
-    "Application could not be started, or no application associated with the specified file.\n"
-    "ShellExecuteEx failed: Internal error.\r\n\n",
+// What Wine itself writes, on standard output and standard error, when it could not start the
+// program at all or lost its wineserver, the program having written nothing. Each seen in a
+// few of many thousand starts on a busy machine.
+const struct {
+    const char *out;
+    const char *err;
+} launcher_failures[] = {
+    {"Application could not be started, or no application associated with the specified file.\n"
+     "ShellExecuteEx failed: Internal error.\r\n\n",
+     ""},
+    {"", "wine client error:0: recvmsg: Connection reset by peer\n"},
 };
 constexpr int launcher_retries = 3;
 
@@ -81,10 +87,10 @@ constexpr int launcher_retries = 3;
 // came from the program, and a program's wrong output is never started again.
 bool launcher_failed(const std::string &out, const std::string &err)
 {
-    if (launcher().empty() || !err.empty())
+    if (launcher().empty())
         return false;
-    for (const char *failure : launcher_failures)
-        if (out == failure)
+    for (const auto &failure : launcher_failures)
+        if (out == failure.out && err == failure.err)
             return true;
     return false;
 }
@@ -93,8 +99,8 @@ bool may_become_launcher_failure(const std::string &out)
 {
     if (launcher().empty())
         return false;
-    for (const char *failure : launcher_failures)
-        if (std::string(failure).compare(0, out.size(), out) == 0)
+    for (const auto &failure : launcher_failures)
+        if (std::string(failure.out).compare(0, out.size(), out) == 0)
             return true;
     return false;
 }
@@ -300,7 +306,7 @@ std::string nan_printed()
         {"s390x-linux-gnu", "nan"},        {"mips64el-linux-gnuabi64", "nan"}, {"riscv64-linux-gnu", "nan"},
         {"mipsel-linux-gnu", "nan"},       {"windows", "nan"},                  {"x86_64-linux-musl", "-nan"},
         {"x86_64-linux-musl-static", "-nan"}, {"i686-linux-musl-static", "-nan"},  {"aarch64-linux-musl-static", "nan"},
-        {"armv7-linux-musl-static", "nan"},
+        {"armv7-linux-musl-static", "nan"}, {"armv6-linux-musl-static", "nan"},
     };
     const std::string target = env_or("DIALOGUE_TARGET", native);
     for (const auto &known : spellings)
