@@ -1,6 +1,6 @@
 #!/bin/sh
 # case_tables_check.sh DIALOGUE_TESTS PROGRAM...: fails, naming each program, where the dialogue
-# tests hold no table of cases for it: Cases/<Program>Table, in tests/<program>_test.cpp.
+# tests hold no table of cases for it: Cases/<Program>Table, in tests/programs/<program>_test.cpp.
 set -eu
 tests=$1
 shift
