@@ -203,7 +203,8 @@ def session(runner, command, expected, normal):
     shown = expected
     agreed = -1
     while True:
-        out = normal(runner.run(command, typed))
+        raw = runner.run(command, typed)
+        out = normal(raw)
         if out == shown:
             return typed
         at = first_difference(out, shown)
@@ -213,9 +214,15 @@ def session(runner, command, expected, normal):
         if end < 0 or len(typed) >= 20:
             return None
         # The typed answer runs from where the program stopped to the end of its line, and the
-        # console's echo of the Enter that ended it is not output.
-        typed.append(shown[at:end])
-        shown = shown[:at] + shown[end + 1:]
+        # console's echo of the Enter that ended it is not output. The blanks ending a prompt,
+        # which a page's rendering drops where they end the output, are not typed.
+        start = at
+        if at == len(out):
+            blanks = len(raw) - len(raw.rstrip(" "))
+            if shown[at:at + blanks] == " " * blanks:
+                start = at + blanks
+        typed.append(shown[start:end])
+        shown = shown[:start] + shown[end + 1:]
         agreed = at
 
 

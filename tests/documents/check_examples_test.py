@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The example checker's own checks: an example that reads the standard input it was started
 with is caught, whatever it prints, and so is a PowerShell form that cannot be copied as it
-stands, and a Command Prompt example without the empty line before the next prompt. Run by CTest: check_examples_test.py PROGRAM_DIR SCRATCH_DIR."""
+stands, a Command Prompt example without the empty line before the next prompt, and a
+session's prompt ending in a blank before an answer read as a whole line. Run by CTest: check_examples_test.py PROGRAM_DIR SCRATCH_DIR."""
 import os
 import shutil
 import sys
@@ -24,6 +25,12 @@ def main():
         runner.run(command)
         if bool(runner.outer_read) != reads:
             faults.append(f"`{command}` read {runner.outer_read} bytes of the outer input")
+    # A page's session whose prompt ends in a blank, which its rendering drops at the end of the
+    # output, before an answer read as a whole line: the blank is the prompt's, not typed.
+    line_read = "printf 'say: '; if IFS= read -r a; then printf '[%s]' \"$a\"; fi"
+    found = check_examples.session(runner, line_read, "say: hi\n[hi]", check_examples.without_trailing_blanks)
+    if found != ["hi"]:
+        faults.append(f"`{line_read}` shown as typed 'hi' was found typed as {found}")
     shown = {"numbers.txt", "parity.exe", "area.exe", "segment.exe"}
     for form, fault in (("Get-Content numbers.txt | .\\parity.exe", None),
                         ('"1 2" | Out-File -Encoding ascii two.txt; Get-Content two.txt | .\\area.exe', None),
