@@ -32,6 +32,49 @@ def padded(digits, power, width, tail=""):
     return digits + "0" * pad + tail, power - pad - len(tail)
 
 
+def distance_below(m, power, limit):
+    """Whether m times 10^power lies within 2^-limit of a unit in the last place of a half-way
+    point between two doubles, or on one, worked out exactly (a unit is 2^-1074 for
+    subnormals); a value that a double holds exactly, or beyond the largest, is not."""
+    if power >= 0:
+        value = m * 10**power
+        q = value.bit_length() - 53  # the unit: 2^q
+        if q <= 0 or q > 971:
+            return False
+        rest = value & ((1 << q) - 1)
+        return abs(2 * rest - (1 << q)) << limit < 1 << (q + 1)
+    divisor = 10**-power
+    top = m.bit_length() - divisor.bit_length()  # 2^top <= value < 2^(top + 1)
+    if (m << max(0, -top)) < (divisor << max(0, top)):
+        top -= 1
+    q = max(top - 52, -1074)
+    if q >= 0:
+        return False
+    rest = (m << -q) % divisor
+    return abs(2 * rest - divisor) << limit < 2 * divisor
+
+
+def near_halfway(rng):
+    """Short decimals within 2^-12 of a unit of a half-way point: every mantissa of 1 to 3
+    digits at every power that a double reaches, then random ones of 4 to 19 and of 20 to 40
+    digits kept where they are as close, about one in 2,000 tried."""
+    found = []
+    for power in range(-326, 306):
+        for m in range(1, 1000):
+            if m % 10 != 0 and distance_below(m, power, 12):
+                found.append((str(m), power))
+    for low, high, wanted in ((4, 19, 400), (20, 40, 150)):
+        kept = 0
+        while kept < wanted:
+            count = rng.randrange(low, high + 1)
+            m = rng.randrange(10 ** (count - 1), 10**count)
+            power = rng.randrange(-323, 309) - count
+            if m % 10 != 0 and distance_below(m, power, 12):
+                found.append((str(m), power))
+                kept += 1
+    return found
+
+
 def neighbours(digits, power):
     """The midpoint itself, and the numbers one unit in its last digit below and above."""
     value = int(digits)
@@ -95,6 +138,7 @@ def families(rng):
     add("a million digits", [padded(digits, power, million), padded(digits, power, million - 1, "1"),
                              (random_digits(million), -million - 300)])
     add("2^-1075 (752 digits)", [(str(5**1075), -1075)])
+    add("near a half-way point", near_halfway(rng))
     return classes
 
 

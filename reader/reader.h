@@ -35,6 +35,19 @@ namespace reader {
 constexpr int kept_decimal = 800;
 constexpr int kept_hex = 32;
 
+// For the tests, the bounds of 10^power (power from -361 to 308) that decimal_value works with,
+// each m times 2^q, m's top bit set: the first, in 64 bits, the bound below (the one above
+// taken power_spread units above it), then, in 128 bits, the bound below and the one above,
+// m's high word first.
+constexpr std::uint64_t power_spread = 3;
+struct PowerBounds {
+    std::uint64_t first_m;
+    int first_q;
+    std::uint64_t low_m[2], high_m[2];
+    int low_q, high_q;
+};
+PowerBounds power_of_ten_bounds(int power);
+
 double decimal_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
 double hex_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
 } // namespace reader
