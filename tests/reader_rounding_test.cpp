@@ -502,6 +502,55 @@ std::string dyadic_digits(std::uint64_t odd, long power, long &exponent)
     return digits;
 }
 
+// Exact ties at every power of two that a tie's last bit reaches, 2^-1075 to 2^970, written
+// out in full, so that the point's last bit falls at every place within a 32-bit limb and its
+// fraction or integer fills every number of limbs: each goes to the even neighbour, down or
+// up as its mantissa is even or odd. A third tie at each power is the odd H whose
+// product with 5^p ends in the 32 bits 1, where the comparison scales a point below 10^-p by
+// 5^p (p = 0 from 1 on, so 2^21 + 2^-32 among them): its lowest limb is then the least it can
+// be.
+TEST(DecimalTies, ExactTieAtEveryPowerOfTwo)
+{
+    random_input::Rng rng(2097152);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    for (long t = -1075; t <= 970; t++) {
+        for (int row = 0; row < 3; row++) {
+            // The double below the tie, M times 2^(t + 1): subnormal or normal at the least
+            // unit, normal above it.
+            const std::uint64_t top = t == -1075 ? rng() % (1ULL << 53) : (1ULL << 52) | (rng() % (1ULL << 52));
+            std::uint64_t m = (top & ~1ULL) | (row == 1 ? 1 : 0);
+            long exponent = 0;
+            std::string digits;
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            for (int pass = 0; pass < 2; pass++) {
+                mpfr_set_uj_2exp(x, 2 * m + 1, t, MPFR_RNDN); // exact: 54 bits
+                digits = integer_digits(x, exponent, 800);    // exact: 768 digits at most
+                if (row < 2 || pass == 1)
+                    break;
+                // H = 2M + 1 with H 5^p = 1 modulo 2^32: H the inverse of 5^p, by Newton's iteration.
+                std::uint32_t five = 1;
+                for (long i = 0; i < -exponent; i++)
+                    five *= 5;
+                std::uint32_t inverse = 1;
+                for (int i = 0; i < 5; i++)
+                    inverse *= 2 - five * inverse;
+                m = (m & ~0xffffffffULL) | (inverse >> 1); // 2M + 1 now ends in inverse
+            }
+            const double expected = correctly_rounded(written(digits, false, exponent));
+            const std::uint64_t even = m + (m & 1);
+            const double tie_to = std::ldexp(static_cast<double>(even), static_cast<int>(t + 1));
+            ASSERT_EQ(bits_of(tie_to), bits_of(expected)) << digits << "e" << exponent << " is not a tie to " << tie_to;
+            const double ours =
+                reader::decimal_value(false, digits.data(), static_cast<int>(digits.size()), false, exponent);
+            EXPECT_EQ(bits_of(expected), bits_of(ours)) << "the tie above " << m << " times 2^" << t + 1 << ": MPFR "
+                                                        << std::hexfloat << expected << ", ours " << ours;
+        }
+    }
+    mpfr_clear(x);
+}
+
 // Ties just above 2^b, 2^b (1 + 2^-k) plus half a unit in the last place, for whole parts of
 // 1 to 53 bits and every k: the fraction's first bits are zeros, so many at the last k. A
 // digit past the tie sends it up, next to it or far enough past it that only the exact
