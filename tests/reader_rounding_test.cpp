@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -692,6 +693,122 @@ TEST(DecimalPowers, PointsOfEveryDecadeWrittenShort)
         }
     }
     mpfr_clear(x);
+}
+
+// m, a bound in 128 bits (high word first), plus units of its last place, times 2^q, against
+// 10^power, exactly: below 0, 0 or above 0 as it is below, at or above it.
+int against_power_of_ten(const std::uint64_t m[2], long units, long q, long power)
+{
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_t bound, ten;
+    mpfr_inits2(2000, bound, ten, static_cast<mpfr_ptr>(nullptr)); // every step below exact
+    mpfr_set_uj_2exp(bound, m[0], 64, MPFR_RNDN);
+    mpfr_set_uj(ten, m[1], MPFR_RNDN);
+    mpfr_add(bound, bound, ten, MPFR_RNDN);
+    mpfr_add_si(bound, bound, units, MPFR_RNDN);
+    mpfr_mul_2si(bound, bound, q, MPFR_RNDN);
+    mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN); // 5^361: 839 bits
+    int order = 0;
+    if (power >= 0) {
+        order = mpfr_cmp(bound, ten);
+    } else {
+        mpfr_mul(bound, bound, ten, MPFR_RNDN);
+        order = mpfr_cmp_ui(bound, 1);
+    }
+    mpfr_clears(bound, ten, static_cast<mpfr_ptr>(nullptr));
+    return order;
+}
+
+// The bounds of 10^P that decimal_value works with, for every P it reads them for, against
+// 10^P itself. The 128-bit bound below of 10^(27k), the table's entry as it is, is the floor:
+// not above 10^P and less than a unit below it; the one above, the ceiling. Each product with
+// an exact 10^r adds less than two units more. The first bound, in 64 bits, is not above 10^P,
+// and the bound above taken from it, power_spread units higher, not below. An entry moved one
+// unit either way fails.
+TEST(DecimalPowers, TableAndBoundsAgainstMpfr)
+{
+    for (long power = -361; power <= 308; power++) {
+        const reader::PowerBounds b = reader::power_of_ten_bounds(static_cast<int>(power));
+        const long slack = power % 27 == 0 ? 1 : 3; // 10^0 times the entry, or a product
+        EXPECT_LE(against_power_of_ten(b.low_m, 0, b.low_q, power), 0) << "the bound below of 10^" << power << " is above it";
+        EXPECT_GT(against_power_of_ten(b.low_m, slack, b.low_q, power), 0)
+            << "the bound below of 10^" << power << " is " << slack << " units or more below it";
+        EXPECT_GE(against_power_of_ten(b.high_m, 0, b.high_q, power), 0) << "the bound above of 10^" << power << " is below it";
+        EXPECT_LT(against_power_of_ten(b.high_m, -slack, b.high_q, power), 0)
+            << "the bound above of 10^" << power << " is " << slack << " units or more above it";
+        const std::uint64_t first[2] = {0, b.first_m};
+        EXPECT_LE(against_power_of_ten(first, 0, b.first_q, power), 0) << "the first bound of 10^" << power << " is above it";
+        EXPECT_GE(against_power_of_ten(first, static_cast<long>(reader::power_spread), b.first_q, power), 0)
+            << "the first bound of 10^" << power << " is more than power_spread units below it";
+    }
+}
+
+// Near a half-way point p at each step of the table, 10^(27k) and 10^(27k + r) for a random r,
+// from both sides: the integers just below and just above p over 10^P, of 19 digits (read
+// with the 64-bit bounds) and of up to 38 (read with the 128-bit ones), and the one below with
+// zeros and a non-zero digit past the 38th, which lies closer still. Only bounds right to their
+// last units round all of them as MPFR does.
+TEST(DecimalPowers, NearAPointAtEachStep)
+{
+    random_input::Rng rng(27);
+    mpfr_t x, point, ten, w;
+    mpfr_inits2(2400, x, point, ten, w, static_cast<mpfr_ptr>(nullptr));
+    for (long k = -14; k <= 11; k++) {
+        for (long power : {27 * k, 27 * k + 1 + random_input::below(rng, 26)}) {
+            for (long length : {19L, 38L}) {
+                // w times 10^P must lie within the range of doubles.
+                const long digits_used = std::min(length, 308 - power);
+                if (digits_used < 1 || power + digits_used < -322)
+                    continue;
+                for (int row = 0; row < 20; row++) {
+                    mpfr_set_emin(mpfr_get_emin_min());
+                    mpfr_set_emax(mpfr_get_emax_max());
+                    // A double d in [10^(P + digits - 1), 10^(P + digits)), and the point above it.
+                    mpfr_set_ui(ten, 10, MPFR_RNDN);
+                    mpfr_pow_si(x, ten, power + digits_used - 1, MPFR_RNDN);
+                    mpfr_mul_d(x, x, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
+                    const double d = mpfr_get_d(x, MPFR_RNDN);
+                    const double next = std::nextafter(d, INFINITY);
+                    if (d == 0 || std::isinf(next))
+                        continue;
+                    mpfr_set_d(point, d, MPFR_RNDN);
+                    mpfr_add_d(point, point, next, MPFR_RNDN); // exact in 2400 bits
+                    mpfr_div_2ui(point, point, 1, MPFR_RNDN);
+                    for (mpfr_rnd_t side : {MPFR_RNDD, MPFR_RNDU}) {
+                        // w = p / 10^P rounded to an integer toward the side: exact where P < 0.
+                        mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN);
+                        if (power >= 0)
+                            mpfr_div(w, point, ten, side);
+                        else
+                            mpfr_mul(w, point, ten, side);
+                        mpfr_rint(w, w, side);
+                        mpfr_exp_t written_length = 0;
+                        char *text = mpfr_get_str(nullptr, &written_length, 10, 0, w, MPFR_RNDN);
+                        std::string digits = text;
+                        mpfr_free_str(text);
+                        if (written_length > 38)
+                            continue;
+                        digits.resize(static_cast<std::size_t>(written_length));
+                        std::vector<std::string> forms = {digits};
+                        if (side == MPFR_RNDD)
+                            forms.push_back(digits + std::string(static_cast<std::size_t>(40 - written_length), '0') + "1");
+                        for (std::string form : forms) {
+                            const long exponent = power + written_length;
+                            form.erase(form.find_last_not_of('0') + 1);
+                            const std::string number = written(form, false, exponent);
+                            const double expected = correctly_rounded(number);
+                            const double ours = reader::decimal_value(false, form.data(), static_cast<int>(form.size()),
+                                                                      false, exponent);
+                            EXPECT_EQ(bits_of(expected), bits_of(ours))
+                                << number << ": MPFR " << std::hexfloat << expected << ", ours " << ours;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    mpfr_clears(x, point, ten, w, static_cast<mpfr_ptr>(nullptr));
 }
 
 double read_by_our_reader(const std::string &text)
