@@ -597,6 +597,21 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     for (int i = 0; i < used; i++)
         w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     const int power = static_cast<int>(exponent) - used;
+    if (!long_digits && power >= 0 && power < step) {
+        // 10^power exact in 64 bits (5^26 is below 2^61), and w all of the value: their product
+        // in 128 bits is the value itself, rounded once.
+        const Approximation a = normalized(w);
+        std::uint64_t high = 0;
+        std::uint64_t rest = 0;
+        multiply_wide(a.m, small_powers.m[power], high, rest);
+        int top = a.q + small_powers.q[power] + 127;
+        if ((high >> 63) == 0) {
+            high = high << 1 | rest >> 63;
+            rest <<= 1;
+            top--;
+        }
+        return from_bits(negative, rounded_bits(high, top, rest != 0));
+    }
     const Approximation ten = power_of_ten(power, false);
     Approximation ten_above{ten.m + spread, ten.q};
     if (ten_above.m < ten.m) // into 2^64: the half of it, rounded up
