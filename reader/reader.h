@@ -35,16 +35,18 @@ namespace reader {
 constexpr int kept_decimal = 800;
 constexpr int kept_hex = 32;
 
-// For the tests, the bounds of 10^power (power from -361 to 308) that decimal_value works with,
-// each m times 2^q, m's top bit set: the first, in 64 bits, the bound below (the one above
-// taken power_spread units above it), then, in 128 bits, the bound below and the one above,
-// m's high word first.
+// For the tests, the bounds below of 10^power (power from -361 to 308) that decimal_value
+// works with, each m times 2^q, m's top bit set: the first, in 64 bits, which the bound above
+// is taken power_spread units above; then one in 128 bits, m's high word first, less than
+// wide_power_slack units below 10^power, and the table's entry itself where power is a
+// multiple of 27.
 constexpr std::uint64_t power_spread = 3;
+constexpr int wide_power_slack = 3;
 struct PowerBounds {
     std::uint64_t first_m;
     int first_q;
-    std::uint64_t low_m[2], high_m[2];
-    int low_q, high_q;
+    std::uint64_t wide_m[2];
+    int wide_q;
 };
 PowerBounds power_of_ten_bounds(int power);
 

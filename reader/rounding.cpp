@@ -394,21 +394,27 @@ struct SmallPowers {
 };
 constexpr SmallPowers small_powers;
 
-// A bound of 10^power, below or above, in 128 bits: the table's entry, or the one just above
-// it where that is not exact, times 10^r.
-constexpr Wide wide_power_of_ten(int power, bool up)
+// A bound below of 10^power in 128 bits, the table's entry times 10^r: less than
+// reader::wide_power_slack units of its last place below it (the entry is less than one unit
+// below 10^(step k), and the product's rounding down adds less than two).
+constexpr Wide wide_power_of_ten(int power)
 {
     // k rounded down, so that r is not negative.
     const int k = (power - first_k * step) / step + first_k;
     const int r = power - step * k;
     const std::uint64_t *entry = large_powers[k - first_k];
-    Wide large{entry[0], entry[1], large_power_q[k - first_k]};
-    // Above an inexact entry: one unit more, which no entry carries out of (none is all ones).
-    if (up && (k < 0 || k > 2) && ++large.low == 0)
-        large.high++;
+    const Wide large{entry[0], entry[1], large_power_q[k - first_k]};
     const Wide small{small_powers.m[r], 0, small_powers.q[r] - 64};
-    return multiply(large, small, up);
+    return multiply(large, small, false);
 }
+
+// Units of a 128-bit bound below of the value, L, that the value lies within: W times the
+// bound of 10^power is less than 3 times 2^-127 below W times 10^power (wide_power_slack
+// units of a bound of at least 2^127 of them), L one unit below that at most; and W, where
+// digits or a tail follow, less than 10^-37 below the value (W is 10^37 or more then). L is
+// less than 2^128 units, so the value is less than 2^128 (10^-37 + 3 2^-127) + 1, about 41,
+// units above it.
+constexpr std::uint64_t wide_spread = 48;
 
 // The same in 64 bits, for the first bounds: the entry's high word, or one unit above it.
 constexpr Approximation power_of_ten(int power, bool up)
@@ -644,12 +650,18 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         digits_low.high += digits_low.low < next ? 1 : 0;
     }
     const bool wide_long = count > 38 || sticky;
-    Wide digits_high = digits_low;
-    if (wide_long && ++digits_high.low == 0)
-        digits_high.high++; // below 10^38 + 1: no carry out
     const int wide_power = static_cast<int>(exponent) - wide_used;
-    const Wide low_wide = multiply(wide_power_of_ten(wide_power, false), wide_normalized(digits_low), false);
-    const Wide high_wide = multiply(wide_power_of_ten(wide_power, true), wide_normalized(digits_high), true);
+    const Wide ten_wide = wide_power_of_ten(wide_power);
+    const Wide value_wide = wide_normalized(digits_low);
+    const Wide low_wide = multiply(ten_wide, value_wide, false);
+    Wide high_wide = low_wide;
+    if (!wide_long && wide_power >= 0 && wide_power < step) {
+        // 10^wide_power exact: the product rounded up is the bound above.
+        high_wide = multiply(ten_wide, value_wide, true);
+    } else if ((high_wide.low += wide_spread) < wide_spread && ++high_wide.high == 0) {
+        // Into the next power of two: 2^128 units and the low word's, halved and rounded up.
+        high_wide = {1ULL << 63, (high_wide.low >> 1) + 1, high_wide.q + 1};
+    }
     below = rounded_bits(low_wide.high, low_wide.q + 127, low_wide.low != 0);
     above = rounded_bits(high_wide.high, high_wide.q + 127, high_wide.low != 0);
     if (below == above)
@@ -695,7 +707,6 @@ double reader::hex_value(bool negative, const char *digits, int count, bool stic
 reader::PowerBounds reader::power_of_ten_bounds(int power)
 {
     const Approximation first = power_of_ten(power, false);
-    const Wide low = wide_power_of_ten(power, false);
-    const Wide high = wide_power_of_ten(power, true);
-    return {first.m, first.q, {low.high, low.low}, {high.high, high.low}, low.q, high.q};
+    const Wide wide = wide_power_of_ten(power);
+    return {first.m, first.q, {wide.high, wide.low}, wide.q};
 }
