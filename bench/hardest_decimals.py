@@ -3,7 +3,8 @@
 one number a line, each as DIGITSeN, and their classes to FILE.classes; `hardest_decimals.py
 table FILE DUMPS...` reads callgrind's dumps of decimal_cost over FILE and prints, for each
 class, the number on which the readers' rounding costs the most beside strtod's cost on the
-same digits. Each family is seeded, so that a run counts the same numbers as the last."""
+same digits. Each family is seeded, so that a run counts the same numbers as the last; the
+class near a half-way point is the search of near_halfway, exact and seeded too."""
 import random
 import re
 import sys

@@ -13,27 +13,31 @@
 //
 // decimal_value: as 0.DIGITS times 10^N the value lies in [10^(N-1), 10^N), so from N = 310 on
 // it is infinite and below N = -323 it rounds to zero. Otherwise it is the digits as an integer
-// D times 10^E, and one of four steps, each costlier and rarer than the last, gives the double:
+// D times 10^E, and the first of these steps that can decide gives the double, each rarer than
+// the last:
 // 1. Clinger's fast path (1990): where D < 2^53 and |E| <= 22, D and 10^|E| are exact doubles
-//    and one multiplication or division rounds the exact value once.
+//    and one multiplication or division rounds the exact value once. Where D has at most 19
+//    digits and 10^E is 10^0 to 10^26, exact in 64 bits, their 128-bit product is the value,
+//    rounded once too.
 // 2. Bounds in 64 bits from the first 19 digits w: w times 10^P, and (w + 1) times 10^P where
 //    digits or a tail follow. 10^P (P from -361 to 308) is 10^(27k) times 10^r, r from 0 to
-//    26: one product of a bound of 10^(27k), from a table of 26 kept in 128 bits, rounded down
+//    26: one product of a bound of 10^(27k), from a table of 26 floors in 128 bits
 //    (large_powers, written out by the Python lines above it and checked against MPFR by the
 //    tests), and 10^r, exact in 64 bits as 5^r times 2^r. In 64 bits the bound below is the
-//    entry's high word and the bound above of 10^P is taken power_spread (3) units above the
+//    entry's high word, and the bound above of 10^P is taken power_spread (3) units above the
 //    bound below of 10^P, which a static_assert checks for every power. Rounding never goes
 //    down as the value goes up, so where both bounds round alike that is the value's double.
-//    They lie within about 2^-7 of a unit in the last place apart: all but values that close
-//    to a half-way point are settled here, for three 64-bit products.
-// 3. Bounds in 128 bits from the first 38 digits, and 10^P's bounds in 128 bits (the entry,
-//    or one unit above it where it is not exact, times 10^r): at most 1 + 2^-122 apart, about
-//    2^-69 of a unit. Short decimals very close to a half-way point, and long ones within
-//    2^-7 of one, are settled here, for six 64-by-64-bit products or fewer. These products
-//    are 128-bit integer products where the compiler has them (64-bit targets) and four 32-bit
-//    products each elsewhere: no target needs __int128.
-// 4. The exact comparison, for a value on a half-way point or within 2^-69 of a unit of one:
-//    the bounds then round to neighbours, and the point h between them decides
+//    They lie within about 2^-7 of a unit in the last place: all but values that close to a
+//    half-way point are settled here, for three 64-bit products.
+// 3. Bounds in 128 bits: the first 38 digits W times 10^P's bound in 128 bits (the entry times
+//    10^r, less than 3 units below 10^P), and wide_spread (48) units above that, as the value
+//    lies less than 42 units above it; where 10^P is exact and W all of the value, that
+//    product rounded up. They lie about 2^-68 of a unit apart: short decimals very close to a
+//    half-way point, and long ones within 2^-7 of one, are settled here, for two to four
+//    64-by-64-bit products. These are 128-bit integer products where the compiler has them
+//    (64-bit targets) and four 32-bit products each elsewhere: no target needs __int128.
+// 4. The exact comparison, for a value on a half-way point or within about 2^-68 of a unit of
+//    one: the bounds then round to neighbours, and the point h between them decides
 //    (compare_with_point). An integer h (at most 309 digits) is set against the value's
 //    integer part, both as big integers in 32-bit limbs on the stack (36 of them), and what
 //    follows it decides a tie. A fractional one is times 10^-N first where N < 0, H times 5^-N
@@ -43,12 +47,12 @@
 //    Every half-way point has at most 768 significant digits, so the point's digits end within
 //    the 800 kept and a tail past them (the scan's sticky digit) only lies above it.
 //
-// Why this method: a table of 26 powers (468 bytes, and 243 for the exact 10^r) in
-// place of one for every power (10 KB); no division; the same results on every target; and
-// on the hardest answers of every class no more instructions than glibc's strtod (bench/run).
-// A decimal reaches step 4 only where it is, or nearly is, a half-way point: ties written
-// out, their neighbours in the last digit, and answers of hundreds of digits, for which
-// strtod too works in big integers.
+// Why this method: a table of 26 powers (468 bytes, and 243 for the exact 10^r) in place of
+// one for every power (10 KB); no division; the same results on every target; and on the
+// hardest answers of every class no more instructions than glibc's strtod (bench/run). Only
+// decimals on or next to a half-way point reach step 4: ties written out, their neighbours in
+// the last digit, and answers of hundreds of digits, where strtod too works in big integers.
+
 #include "reader.h"
 
 #include <cstdint>
@@ -632,9 +636,9 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         return from_bits(negative, below);
     // Where not, the value lies within about 2^-7 of a unit in the last place of a half-way
     // point: (w + 1) / w is at most 1 + 10^-18, about 1 + 2^-60, and a unit is more than 2^-53
-    // times the value. Bounds in 128 bits, from the first 38 digits at most and from bounds of
-    // 10^power that far, lie at most 1 + 2^-122 apart, 2^-69 of a unit: only a value closer
-    // than that to a point, or on it, is left for the exact comparison.
+    // times the value. Bounds in 128 bits, from the first 38 digits at most and from a bound of
+    // 10^power that close, lie at most 1 + 2^-121 apart, about 2^-68 of a unit: only a value
+    // closer than that to a point, or on it, is left for the exact comparison.
     const int wide_used = count > 38 ? 38 : count;
     Wide digits_low{0, w, 0};
     if (wide_used > 19) {
