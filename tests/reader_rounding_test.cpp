@@ -356,6 +356,25 @@ TEST(DecimalTies, ExactIntegerWithATailStaysDown)
     }
 }
 
+// point = the half-way point above a random double d in [10^(decade - 1), 10^decade), exact
+// in point's 2400 bits; next is the double above d. False where there is no such pair.
+bool point_above_a_double(mpfr_t point, long decade, random_input::Rng &rng, double &next)
+{
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_set_ui(point, 10, MPFR_RNDN);
+    mpfr_pow_si(point, point, decade - 1, MPFR_RNDN);
+    mpfr_mul_d(point, point, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
+    const double d = mpfr_get_d(point, MPFR_RNDN);
+    next = std::nextafter(d, INFINITY);
+    if (d == 0 || std::isinf(next))
+        return false;
+    mpfr_set_d(point, d, MPFR_RNDN);
+    mpfr_add_d(point, point, next, MPFR_RNDN);
+    mpfr_div_2ui(point, point, 1, MPFR_RNDN);
+    return true;
+}
+
 // Nineteen or twenty digits u, the least times 10^P above a point p half-way between two doubles, for
 // every P that they reach: u 10^P lies less than 10^P above p, within a unit of
 // the 64th bit of p, so that only a true bound above of 10^P sends it up. A bound a tenth of
@@ -369,16 +388,10 @@ TEST(DecimalTies, NineteenDigitsJustAboveAPoint)
     for (long power = -342; power <= 309 - length; power++) {
         for (int row = 0; row < 100; row++) {
             // A double d in [10^(P + length - 1), 10^(P + length)), and the point above it.
-            mpfr_set_ui(ten, 10, MPFR_RNDN);
-            mpfr_pow_si(x, ten, power + length - 1, MPFR_RNDN);
-            mpfr_mul_d(x, x, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
-            const double d = mpfr_get_d(x, MPFR_RNDN);
-            const double next = std::nextafter(d, INFINITY);
-            if (d == 0 || std::isinf(next))
+            double next = 0;
+            if (!point_above_a_double(point, power + length, rng, next))
                 continue;
-            mpfr_set_d(point, d, MPFR_RNDN);
-            mpfr_add_d(point, point, next, MPFR_RNDN); // exact in 2400 bits
-            mpfr_div_2ui(point, point, 1, MPFR_RNDN);
+            mpfr_set_ui(ten, 10, MPFR_RNDN);
             mpfr_pow_si(ten, ten, power, MPFR_RNDN); // exact for power >= 0
             if (power >= 0)
                 mpfr_div(x, point, ten, MPFR_RNDU); // not an integer, and far from one at 2400 bits
@@ -749,8 +762,8 @@ TEST(DecimalPowers, TableAndBoundsAgainstMpfr)
 TEST(DecimalPowers, NearAPointAtEachStep)
 {
     random_input::Rng rng(27);
-    mpfr_t x, point, ten, w;
-    mpfr_inits2(2400, x, point, ten, w, static_cast<mpfr_ptr>(nullptr));
+    mpfr_t point, ten, w;
+    mpfr_inits2(2400, point, ten, w, static_cast<mpfr_ptr>(nullptr));
     for (long k = -14; k <= 11; k++) {
         for (long power : {27 * k, 27 * k + 1 + random_input::below(rng, 26)}) {
             for (long length : {19L, 38L}) {
@@ -759,19 +772,10 @@ TEST(DecimalPowers, NearAPointAtEachStep)
                 if (digits_used < 1 || power + digits_used < -322)
                     continue;
                 for (int row = 0; row < 20; row++) {
-                    mpfr_set_emin(mpfr_get_emin_min());
-                    mpfr_set_emax(mpfr_get_emax_max());
                     // A double d in [10^(P + digits - 1), 10^(P + digits)), and the point above it.
-                    mpfr_set_ui(ten, 10, MPFR_RNDN);
-                    mpfr_pow_si(x, ten, power + digits_used - 1, MPFR_RNDN);
-                    mpfr_mul_d(x, x, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
-                    const double d = mpfr_get_d(x, MPFR_RNDN);
-                    const double next = std::nextafter(d, INFINITY);
-                    if (d == 0 || std::isinf(next))
+                    double next = 0;
+                    if (!point_above_a_double(point, power + digits_used, rng, next))
                         continue;
-                    mpfr_set_d(point, d, MPFR_RNDN);
-                    mpfr_add_d(point, point, next, MPFR_RNDN); // exact in 2400 bits
-                    mpfr_div_2ui(point, point, 1, MPFR_RNDN);
                     for (mpfr_rnd_t side : {MPFR_RNDD, MPFR_RNDU}) {
                         // w = p / 10^P rounded to an integer toward the side: exact where P < 0.
                         mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN);
@@ -805,7 +809,7 @@ TEST(DecimalPowers, NearAPointAtEachStep)
             }
         }
     }
-    mpfr_clears(x, point, ten, w, static_cast<mpfr_ptr>(nullptr));
+    mpfr_clears(point, ten, w, static_cast<mpfr_ptr>(nullptr));
 }
 
 double read_by_our_reader(const std::string &text)
