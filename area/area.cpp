@@ -1,14 +1,11 @@
+#include "output.h"
 #include "reader.h"
 
-#include <csignal>
 #include <cstdio>
 
 int main()
 {
-#ifdef SIGPIPE
-    // A reader that has gone away makes the writes fail quietly instead of ending the program.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    start_output();
     char letter = 0;
 
     std::puts("Enter an English alphabet");
@@ -49,5 +46,5 @@ int main()
     } else {
         std::printf("error");
     }
-    return 0;
+    return output_written("area") ? 0 : 1;
 }

@@ -4,10 +4,11 @@
 
 int main(void)
 {
+    int failed;
     char letter = 0;
     double first = 0.0, second = 0.0;
 
-    signal(SIGPIPE, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);
     puts("Enter an English alphabet");
     fflush(stdout);
     if (scanf("%c", &letter) != 1)
@@ -34,6 +35,11 @@ int main(void)
         printf("the area is %lf", (first * 0.5) * second);
     } else {
         printf("error");
+    }
+    failed = ferror(stdout);
+    if (fclose(stdout) != 0 || failed) {
+        perror("area: cannot write the output");
+        return 1;
     }
     return 0;
 }

@@ -21,9 +21,10 @@ static void modify(char *text, int length)
 
 int main(void)
 {
+    int failed;
     char text[100] = "";
 
-    signal(SIGPIPE, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);
     printf("Enter text >");
     fflush(stdout);
     if (fgets(text, sizeof text, stdin) == NULL)
@@ -32,5 +33,10 @@ int main(void)
     puts("\nThe modified text is ");
     modify(text, (int)strlen(text));
     puts(text);
+    failed = ferror(stdout);
+    if (fclose(stdout) != 0 || failed) {
+        perror("modtext: cannot write the output");
+        return 1;
+    }
     return 0;
 }

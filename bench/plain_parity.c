@@ -5,9 +5,10 @@
 
 int main(void)
 {
+    int failed;
     int first = 0, second = 0, third = 0;
 
-    signal(SIGPIPE, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);
     printf("enter the first number  : ");
     fflush(stdout);
     if (scanf("%d", &first) != 1)
@@ -26,5 +27,10 @@ int main(void)
         printf(" You have entered three odd numbers.");
     else
         printf("You have entered a mixture of odd and even numbers");
+    failed = ferror(stdout);
+    if (fclose(stdout) != 0 || failed) {
+        perror("parity: cannot write the output");
+        return 1;
+    }
     return 0;
 }

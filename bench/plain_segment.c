@@ -5,9 +5,10 @@
 
 int main(void)
 {
+    int failed;
     double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
 
-    signal(SIGPIPE, SIG_IGN);
+    signal(SIGPIPE, SIG_DFL);
     printf("enter x1: ");
     fflush(stdout);
     if (scanf("%lf", &x1) != 1)
@@ -30,5 +31,10 @@ int main(void)
     printf("\nthe mid-point of x is:%f", (x1 + x2) / 2);
     printf(" \nthe mid-point of y is: %f", (y1 + y2) / 2);
     printf("\nthe distane of the line is :%f", sqrt(dy * dy + dx * dx));
+    failed = ferror(stdout);
+    if (fclose(stdout) != 0 || failed) {
+        perror("segment: cannot write the output");
+        return 1;
+    }
     return 0;
 }

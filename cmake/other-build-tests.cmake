@@ -11,8 +11,9 @@ get_filename_component(driver_folder ${DRIVER_BUILD_DIR} ABSOLUTE)
 # The default build's tests that check the host's own code or scripts, not the programs under
 # test: the readers' rounding against MPFR (Edges/), the install, the musl NEEDED check of the
 # host's glibc programs, the example checker, the launcher's retries, the documents' version
-# and the checks' coverage of the programs. Every other test runs against every build.
-set(host_only "^(Edges/|install_and_manual_pages$|needed_check_refuses_glibc_for_musl$|example_checker$|launcher_retry$|version_everywhere$|planted_program_fails_)")
+# and the checks' coverage of the programs and their tables. Every other test runs against
+# every build.
+set(host_only "^(Edges/|install_and_manual_pages$|needed_check_refuses_glibc_for_musl$|example_checker$|launcher_retry$|version_everywhere$|planted_program_fails_|every_program_has_a_case_table$)")
 
 function(shell_quoted out path)
   if(path MATCHES "[^-A-Za-z0-9_./=+]")
@@ -25,9 +26,10 @@ shell_quoted(this_q "${CMAKE_BINARY_DIR}")
 shell_quoted(driver_q "${driver_folder}")
 get_filename_component(folder ${CMAKE_BINARY_DIR} NAME)
 get_filename_component(driver_name ${driver_folder} NAME)
-set(build_this "cmake --build ${this_q} --target all checked_programs -j 4")
+set(build_this "cmake --build ${this_q} --target all programs_under_test -j 4")
 set(build_driver "cmake --build ${driver_q} -j 4")
-# A configured driver folder without tests is configured afresh, without its cache.
+# The driver folder configured afresh, without a cache that may have left the tests out, and
+# built: what mends it whether it is absent, configured without tests, or not built.
 if(CMAKE_VERSION VERSION_LESS 3.24)
   set(fresh_driver "rm -rf ${driver_q} && cmake -S ${source_q} -B ${driver_q} && ${build_driver}")
 else()
@@ -48,13 +50,10 @@ if(NOT BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING)
 endif()
 
 # What the driver is told of these programs: how they are named, and which target they are
-# for (the spelling of a not-a-number, which NEEDED to expect).
+# for (the spelling of a not-a-number, which NEEDED to expect), and what runs them.
+set(launcher_missing "qemu-user (Debian: apt-get install qemu-user)")
 if(WIN32)
-  set(launcher_missing "no Wine was found when ${folder} was configured: install it (Debian: apt-get install wine wine64) and configure again: cmake ${this_q}")
-else()
-  set(launcher_missing "no qemu-user was found when ${folder} was configured: install it (Debian: apt-get install qemu-user) and configure again: cmake ${this_q}")
-endif()
-if(WIN32)
+  set(launcher_missing "Wine (Debian: apt-get install wine wine64)")
   set(target windows)
 elseif(CMAKE_CXX_COMPILER MATCHES "musl-g\\+\\+$")
   # Named as the musl presets are: by the processor that the archive is named for.
@@ -85,7 +84,7 @@ set(tests_file [=[
 cmake_policy(VERSION 3.21)
 # A copy of these programs elsewhere, such as the Linux archive unpacked, is tested by a
 # CTestTestfile.cmake of its own folder that sets programs (and may name tests to skip) and
-# includes this one (tests/archive_check.sh).
+# includes this one (tests/builds/archive_check.sh).
 if(NOT DEFINED programs)
   set(programs "@CMAKE_BINARY_DIR@")
 endif()
@@ -115,20 +114,16 @@ foreach(file @checked@)
   endif()
 endforeach()
 if(ready AND "@CMAKE_CROSSCOMPILING@" AND NOT EXISTS "${programs}/launcher.txt")
-  not_ready(launcher_missing "@launcher_missing@")
+  not_ready(launcher_missing "@folder@ was configured where no @launcher_missing@ was found to run its programs: install it and configure again: cmake @this_q@")
 endif()
-# The driver's folder: absent, configured without its tests (BUILD_TESTING=OFF, another
-# compiler), configured with tests that cannot be built (no GoogleTest, no MPFR), or not built.
-if(ready AND NOT EXISTS "${driver}/CMakeCache.txt")
-  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@: make it first: cmake -S @source_q@ -B @driver_q@ && @build_driver@")
-elseif(ready AND NOT EXISTS "${driver}/tests/CTestTestfile.cmake")
-  not_ready(default_build_missing "the tests of @folder@ run from the default build, and @driver_name@ is configured without them: configure it afresh: @fresh_driver@")
-elseif(ready AND EXISTS "${driver}/tests/no-driver.txt")
+# The driver's folder: configured with tests that cannot be built (no GoogleTest, no MPFR),
+# or absent, configured without its tests (BUILD_TESTING=OFF, another compiler) or not built.
+if(ready AND EXISTS "${driver}/tests/no-driver.txt")
   file(READ "${driver}/tests/no-driver.txt" why)
   string(STRIP "${why}" why)
   not_ready(default_build_missing "the tests of @folder@ run from the default build, and @driver_name@ builds none: ${why}")
 elseif(ready AND NOT (EXISTS "${driver}/tests/dialogue_tests" AND EXISTS "${driver}/tests/reader_tests"))
-  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@, which is not built: @build_driver@")
+  not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@, which is not made: make it: @fresh_driver@")
 endif()
 # Wine writes to standard error at a prefix's first start, and while it is not quiet: the
 # tests would take that for the program's.

@@ -15,6 +15,14 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
   GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
 endif()
 
+# The manual pages with the version filled in (@VERSION@), for both systems.
+function(configure_pages VERSION)
+  foreach(page IN LISTS PROGRAMS)
+    configure_file(man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  endforeach()
+endfunction()
+configure_pages(${PROJECT_VERSION})
+
 if(WIN32)
   # Named by processor: win64, or win32 for the 32-bit build. The zip's folder bears the name.
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
@@ -52,10 +60,10 @@ if(WIN32)
     foreach(page IN LISTS PROGRAMS)
       add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${page}.txt
                          COMMAND sh -c "{ printf '.nr windows 1\\n'; cat \"$1\"; } | \"$0\" -T ascii -O indent=3 | \"$2\" -bx > \"$3\""
-                                 ${MANDOC} ${CMAKE_SOURCE_DIR}/man/${page}.1 ${COL} ${CMAKE_BINARY_DIR}/${page}.plain
+                                 ${MANDOC} ${CMAKE_BINARY_DIR}/man/${page}.1 ${COL} ${CMAKE_BINARY_DIR}/${page}.plain
                          COMMAND ${CMAKE_COMMAND} -DINPUT=${CMAKE_BINARY_DIR}/${page}.plain -DPAGE=ON
                                  -DOUTPUT=${CMAKE_BINARY_DIR}/${page}.txt -P ${CMAKE_SOURCE_DIR}/cmake/crlf.cmake
-                         DEPENDS man/${page}.1 cmake/crlf.cmake VERBATIM)
+                         DEPENDS ${CMAKE_BINARY_DIR}/man/${page}.1 cmake/crlf.cmake VERBATIM)
       list(APPEND texts ${CMAKE_BINARY_DIR}/${page}.txt)
     endforeach()
   else()
@@ -64,8 +72,6 @@ if(WIN32)
   add_custom_target(windows_texts ALL DEPENDS ${texts})
   install(FILES ${texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
-  # SHA256SUMS beside the zip, made with it.
-  list(APPEND CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/checksums.cmake)
 else()
   install(TARGETS ${PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -74,18 +80,21 @@ else()
   set(doc ${CMAKE_INSTALL_DOCDIR})
   set(pages)
   foreach(program IN LISTS PROGRAMS)
-    list(APPEND pages man/${program}.1)
+    list(APPEND pages ${CMAKE_BINARY_DIR}/man/${program}.1)
   endforeach()
-  install(FILES packaging/copyright DESTINATION ${doc})
+  # The Debian copyright file, for the package and an install; the archive has LICENSE.
+  if(NOT MUSL_STATIC)
+    install(FILES packaging/copyright DESTINATION ${doc})
+  endif()
   find_program(GZIP gzip)
   if(GZIP)
     set(compressed)
-    foreach(source ${pages} packaging/changelog)
+    foreach(source ${pages} ${CMAKE_SOURCE_DIR}/packaging/changelog)
       get_filename_component(name ${source} NAME)
       set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
       add_custom_command(OUTPUT ${output}
                          COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/compressed
-                         COMMAND ${GZIP} -9n -c ${CMAKE_SOURCE_DIR}/${source} > ${output}
+                         COMMAND ${GZIP} -9n -c ${source} > ${output}
                          DEPENDS ${source} VERBATIM)
       list(APPEND compressed ${output})
     endforeach()
@@ -110,9 +119,11 @@ else()
     set(CPACK_PACKAGE_FILE_NAME console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
     function(archive_readme VERSION FOLDER)
       # What uname -m prints on the archive's machines: armv7l, or armv8l where a 64-bit ARM
-      # processor runs a 32-bit system.
+      # processor runs a 32-bit system; armv6l on a Pi 1 or Zero.
       if(MUSL_ARCHIVE_PROCESSOR STREQUAL "armv7")
         set(UNAME "`armv7l` or `armv8l`")
+      elseif(MUSL_ARCHIVE_PROCESSOR STREQUAL "armv6")
+        set(UNAME "`armv6l` or another word beginning with `arm`")
       else()
         set(UNAME "`${MUSL_ARCHIVE_PROCESSOR}`")
       endif()
@@ -156,12 +167,13 @@ set(PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-progra
     CACHE STRING "Maintainer named in the Debian package")
 set(CPACK_PACKAGE_NAME console-programs)
 set(CPACK_PACKAGE_VENDOR "The console-programs authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four small interactive console programs")
-set(CPACK_PACKAGE_DESCRIPTION "parity tells whether three whole numbers are all even, all odd or mixed.
-segment prints the slope, mid-point and length of a line segment.
-area computes the area of a rectangle or a triangle.
-modtext swaps the case of the letters of a line, advances its digits and
-masks every other character.")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small interactive console programs")
+# A line for each program, its manual page's line under NAME.
+set(CPACK_PACKAGE_DESCRIPTION "")
+foreach(program IN LISTS PROGRAMS)
+  string(APPEND CPACK_PACKAGE_DESCRIPTION "${program}: ${${program}_summary}.\n")
+endforeach()
+string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

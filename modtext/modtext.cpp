@@ -1,5 +1,6 @@
+#include "output.h"
+
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -25,10 +26,7 @@ static void modify(char *text, int length)
 
 int main()
 {
-#ifdef SIGPIPE
-    // A reader that has gone away makes the writes fail quietly instead of ending the program.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    start_output();
     char text[100];
 
     std::printf("Enter text >");
@@ -51,5 +49,5 @@ int main()
     int length = static_cast<int>(std::strlen(text));
     modify(text, length);
     std::puts(text);
-    return 0;
+    return output_written("modtext") ? 0 : 1;
 }

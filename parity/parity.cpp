@@ -1,14 +1,11 @@
+#include "output.h"
 #include "reader.h"
 
-#include <csignal>
 #include <cstdio>
 
 int main()
 {
-#ifdef SIGPIPE
-    // A reader that has gone away makes the writes fail quietly instead of ending the program.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    start_output();
     // A read that fails stores nothing and leaves its 0. Any number of digits is read, and a
     // value beyond the int range keeps the parity typed.
     int first = 0;
@@ -35,5 +32,5 @@ int main()
         std::printf(" You have entered three odd numbers.");
     else
         std::printf("You have entered a mixture of odd and even numbers");
-    return 0;
+    return output_written("parity") ? 0 : 1;
 }

@@ -321,10 +321,11 @@ bool read_real_unlocked(std::FILE *in, double *number)
 } // namespace
 
 // The end of the input is final: C says that a stream whose end-of-file indicator is set gives
-// end of file, but a C runtime may read on at a console after Ctrl-Z.
+// end of file, but a C runtime may read on at a console after Ctrl-Z. A read error (EIO from a
+// terminal that has gone away) ends the input as well: no read is tried after it.
 bool read_integer(std::FILE *in, int *number)
 {
-    if (std::feof(in))
+    if (std::feof(in) || std::ferror(in))
         return false;
     lock_stream(in);
     bool read = read_integer_unlocked(in, number);
@@ -334,7 +335,7 @@ bool read_integer(std::FILE *in, int *number)
 
 bool read_real(std::FILE *in, double *number)
 {
-    if (std::feof(in))
+    if (std::feof(in) || std::ferror(in))
         return false;
     lock_stream(in);
     bool read = read_real_unlocked(in, number);

@@ -1,8 +1,8 @@
 // Reads an answer from a C stream as C's scanf "%d" and "%lf" read it: the same white space
 // skipped, the same characters consumed, the same character left for the next read. Unlike
 // scanf, neither keeps the whole answer, so no answer, however long, can grow the memory used.
-// Once the stream's end-of-file indicator is set, both fail at once and read nothing, whatever
-// the C runtime would do.
+// Once the stream's end-of-file or error indicator is set, both fail at once and read nothing,
+// whatever the C runtime would do.
 #pragma once
 
 #include <cfloat>

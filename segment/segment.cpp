@@ -1,15 +1,12 @@
+#include "output.h"
 #include "reader.h"
 
 #include <cmath>
-#include <csignal>
 #include <cstdio>
 
 int main()
 {
-#ifdef SIGPIPE
-    // A reader that has gone away makes the writes fail quietly instead of ending the program.
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
+    start_output();
     // An answer whose read fails keeps its 0.0. Answers are read as "%lf" reads them, but in
     // bounded memory however long they are.
     double x1 = 0.0;
@@ -44,5 +41,5 @@ int main()
     std::printf("\nthe mid-point of x is:%f", mid_x);
     std::printf(" \nthe mid-point of y is: %f", mid_y);
     std::printf("\nthe distane of the line is :%f", distance);
-    return 0;
+    return output_written("segment") ? 0 : 1;
 }

@@ -40,14 +40,15 @@ struct Result {
 };
 
 // file: standard input is a regular file holding the input, so that what the program leaves
-// unread can be seen.
-enum class Stream { pipe, closed, dev_full, reader_gone, file };
+// unread can be seen. read_error: standard input is a folder, which every read fails on.
+enum class Stream { pipe, closed, dev_full, reader_gone, file, read_error };
 
 struct Options {
     Stream in = Stream::pipe;
     Stream out = Stream::pipe;
     std::chrono::milliseconds limit{20000};
     std::vector<std::string> arguments = {}; // given to the program after its name
+    bool sigpipe_ignored = false; // started with SIGPIPE ignored, as some callers leave it
 };
 
 // Where the programs are and how they are started. The defaults are the programs of this

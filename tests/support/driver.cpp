@@ -69,11 +69,17 @@ const std::string &launcher()
     return once;
 }
 
-// What Wine itself writes when it could not start the program at all, the program having
-// written nothing. Seen in a few of many thousand starts on a busy machine.
-const char *const launcher_failures[] = {
-    "Application could not be started, or no application associated with the specified file.\n"
-    "ShellExecuteEx failed: Internal error.\r\n\n",
+// What Wine itself writes, on standard output and standard error, when it could not start the
+// program at all or lost its wineserver, the program having written nothing. Each seen in a
+// few of many thousand starts on a busy machine.
+const struct {
+    const char *out;
+    const char *err;
+} launcher_failures[] = {
+    {"Application could not be started, or no application associated with the specified file.\n"
+     "ShellExecuteEx failed: Internal error.\r\n\n",
+     ""},
+    {"", "wine client error:0: recvmsg: Connection reset by peer\n"},
 };
 constexpr int launcher_retries = 3;
 
@@ -81,10 +87,10 @@ constexpr int launcher_retries = 3;
 // came from the program, and a program's wrong output is never started again.
 bool launcher_failed(const std::string &out, const std::string &err)
 {
-    if (launcher().empty() || !err.empty())
+    if (launcher().empty())
         return false;
-    for (const char *failure : launcher_failures)
-        if (out == failure)
+    for (const auto &failure : launcher_failures)
+        if (out == failure.out && err == failure.err)
             return true;
     return false;
 }
@@ -93,8 +99,8 @@ bool may_become_launcher_failure(const std::string &out)
 {
     if (launcher().empty())
         return false;
-    for (const char *failure : launcher_failures)
-        if (std::string(failure).compare(0, out.size(), out) == 0)
+    for (const auto &failure : launcher_failures)
+        if (std::string(failure.out).compare(0, out.size(), out) == 0)
             return true;
     return false;
 }
@@ -147,11 +153,12 @@ void set_nonblocking(int fd)
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
-// The child runs with the signal dispositions of a fresh start: the tests themselves ignore
-// SIGPIPE, and an ignored signal would stay ignored across exec and hide a program's fault.
-[[noreturn]] void exec_child(const std::vector<std::string> &command)
+// The child runs with the signal dispositions of a fresh start, unless asked to start with
+// SIGPIPE ignored: the tests themselves ignore it, and an ignored signal stays ignored across
+// exec.
+[[noreturn]] void exec_child(const std::vector<std::string> &command, bool sigpipe_ignored = false)
 {
-    std::signal(SIGPIPE, SIG_DFL);
+    std::signal(SIGPIPE, sigpipe_ignored ? SIG_IGN : SIG_DFL);
 #ifdef CTYPE_CHECK
     // The loader splits LD_PRELOAD at spaces and colons, with no escape, so the library is
     // named by a descriptor: the build folder's path may hold either. Kept above the
@@ -299,7 +306,7 @@ std::string nan_printed()
         {"s390x-linux-gnu", "nan"},        {"mips64el-linux-gnuabi64", "nan"}, {"riscv64-linux-gnu", "nan"},
         {"mipsel-linux-gnu", "nan"},       {"windows", "nan"},                  {"x86_64-linux-musl", "-nan"},
         {"x86_64-linux-musl-static", "-nan"}, {"i686-linux-musl-static", "-nan"},  {"aarch64-linux-musl-static", "nan"},
-        {"armv7-linux-musl-static", "nan"},
+        {"armv7-linux-musl-static", "nan"}, {"armv6-linux-musl-static", "nan"},
     };
     const std::string target = env_or("DIALOGUE_TARGET", native);
     for (const auto &known : spellings)
@@ -378,8 +385,17 @@ Result run_once(const std::string &program, const std::string &input, const Opti
             dup2(in_pipe[0], 0);
         else if (options.in == Stream::file)
             dup2(in_file, 0);
-        else
+        else if (options.in == Stream::read_error) {
+            int folder = open(SCRATCH_DIR, O_RDONLY | O_DIRECTORY);
+            if (folder < 0) {
+                std::fprintf(stderr, "cannot open %s: %s\n", SCRATCH_DIR, std::strerror(errno));
+                _exit(126);
+            }
+            dup2(folder, 0);
+            close(folder);
+        } else {
             close(0);
+        }
         if (options.out == Stream::dev_full) {
             int full = open("/dev/full", O_WRONLY);
             if (full < 0) {
@@ -397,7 +413,7 @@ Result run_once(const std::string &program, const std::string &input, const Opti
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1], in_file})
             if (fd > 2)
                 close(fd);
-        exec_child(command);
+        exec_child(command, options.sigpipe_ignored);
     }
 
     int to_child = -1;

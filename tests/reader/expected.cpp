@@ -1,4 +1,4 @@
-#include "reader_expected.h"
+#include "expected.h"
 
 #include "visible.h"
 

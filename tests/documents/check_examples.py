@@ -12,10 +12,10 @@ An example is a command line and the lines that follow it up to the next prompt:
 
   Linux:    "$ COMMAND", the output, and "$" where the shell's prompt comes back: at the end
             of the last line when the output ends without a newline, or on a line of its own.
-  Windows:  "> COMMAND", the output, and the next ">" line: Command Prompt always ends the
-            output's last line before it writes its prompt, so one line break there is its own.
-            So at least one line comes before the next prompt: an empty one after a command
-            with no output, or whose output ends with a line end.
+  Windows:  "C:\...>COMMAND", the output, and the next "C:\...>" line: Command Prompt always
+            ends the output's last line before it writes its prompt, so one line break there is
+            its own. So at least one line comes before the next prompt: an empty one after a
+            command with no output, or whose output ends with a line end.
 
 A command that is a program's bare name is a console session: what is typed is found by
 running the program with the answers found so far and then end of input, and taking the rest
@@ -27,7 +27,7 @@ Notepad writes it, and in UTF-8) before the examples after it run. On Windows an
 too long for the 79 columns of the text is shown folded after its last space that fits, and
 compared so.
 
-Lines beginning with "PS> " are PowerShell forms, not run here, and checked for what can be:
+Lines beginning with "PS C:\...> " are PowerShell forms, not run here, and checked for what can be:
 each is whole on its line (it does not end in "|" or "`", which would carry it on to the
 next, and uses no "<", which PowerShell lacks), and every file name in it is one the page
 shows with "type FILE", one that an example of the page writes (after ">" or ">>", or with
@@ -36,13 +36,15 @@ SHA256SUMS beside it.
 
 The downloads text is read as Linux's are, in one shell as a user types it: each example runs
 after the "cd" and "export" examples before it, and starts the programs that those give it
-by name or by a path to them. Its "man -l FILE" lines, which open a pager and show no output,
+by name or by a path to them. It does not spell the version: its names have a "*" there,
+which the shell expands in a command, and which stands for the version in an output. Its "man -l FILE" lines, which open a pager and show no output,
 are run with the pager cat, after the same examples, and must print the page.
 
 A Linux manual page is read as rendered, and rendering drops the spaces at the end of a line:
 there the output is compared without them. The Windows pages keep them (their build puts them
 back), and they, README.md and README.txt are compared byte for byte.
 """
+import fnmatch
 import os
 import re
 import shutil
@@ -57,12 +59,21 @@ import tempfile
 OUTER_INPUT = "7 outer input that no example reads"
 # What a Windows text must not say: manual sections, the C library's names, the shell's prompt.
 LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod|stdio|Ctrl-D|^\s*\$ |"
-                        r"\bprintf '|%d|%lf|\bdouble\b(?!-)|C runtime|^(?:NAME|SYNOPSIS|DESCRIPTION|SEE ALSO)\s*$")
+                        r"\bprintf '|%d|%lf|\bdouble\b(?!-)|C runtime|^(?:NAME|SYNOPSIS)\s*$")
+# Command Prompt's prompt as the Windows texts show it, and PowerShell's.
+CMD_PROMPT = "C:\\...>"
+PS_PROMPT = "PS C:\\...> "
+# What the build fills in of a text.
+PLACEHOLDER = re.compile(r"@(?:VERSION|FOLDER|UNAME)@")
+# A version in a download's name, which the downloads text writes "*".
+VERSION_IN_NAME = re.compile(r"(?<=console-programs[-_])[0-9]+(?:\.[0-9]+)+(?=[-_.])")
 
 
-def render_page(path):
-    """A manual page as `man` shows it in a terminal, without overstrikes."""
-    text = subprocess.run(["mandoc", "-T", "ascii", path], check=True, capture_output=True).stdout
+def render_page(path, groff=False):
+    """A manual page as `man` shows it in a terminal, without overstrikes: by mandoc, or by
+    groff, as man-db renders it, unhyphenated and unjustified."""
+    command = ["groff", "-man", "-Tascii", "-rHY=0", "-dAD=l", "-P-c"] if groff else ["mandoc", "-T", "ascii"]
+    text = subprocess.run(command + [path], check=True, capture_output=True).stdout
     return subprocess.run(["col", "-bx"], input=text, check=True, capture_output=True).stdout.decode()
 
 
@@ -78,7 +89,7 @@ def readme_programs(path):
 def examples(text, system):
     """(command, expected output, line number) for every example of the text."""
     lines = text.split("\n")
-    prompt = re.compile(r"^(\s*)> (.*)$" if system == "windows" else r"^(\s*)\$ (.*)$")
+    prompt = re.compile(r"^(\s*)%s(.*)$" % re.escape(CMD_PROMPT) if system == "windows" else r"^(\s*)\$ (.*)$")
     found = []
     number = 0
     while number < len(lines):
@@ -101,9 +112,9 @@ def examples(text, system):
                     number = index if line.startswith("$ ") else index + 1
                     break
             else:
-                if line == ">" or line.startswith("> "):
+                if line.startswith(CMD_PROMPT):
                     closed = True
-                    number = index if line.startswith("> ") else index + 1
+                    number = index if line != CMD_PROMPT else index + 1
                     break
             body.append(line)
         if not closed:
@@ -283,7 +294,9 @@ def main():
     named = []
     if system == "downloads":
         commands = " ".join(command for path in files for command, _, _, _ in examples(open(path).read(), system))
-        named = [name for name in sorted(os.listdir(where)) if name != "SHA256SUMS" and name in commands]
+        patterns = [word for word in re.findall(r"[^\s'\"|;()<>]+", commands) if "*" in word]
+        named = [name for name in sorted(os.listdir(where)) if name != "SHA256SUMS" and
+                 (name in commands or any(fnmatch.fnmatchcase(name, pattern) for pattern in patterns))]
     runner = Runner(system, where, named)
     failures = 0
     checked = 0
@@ -292,7 +305,28 @@ def main():
         for path in files:
             name = os.path.basename(path)
             if system == "linux":
-                text = render_page(path) if path.endswith(".1") else readme_programs(path)
+                if path.endswith(".1"):
+                    # The page as the build filled it in, which must name the build's version.
+                    built = os.path.join(where, "man", name)
+                    text = render_page(built if os.path.exists(built) else path)
+                    # groff, which man-db uses, must read the page as mandoc does, word for word:
+                    # a string or macro of the page can shadow one of groff's own.
+                    if shutil.which("groff"):
+                        words = render_page(built if os.path.exists(built) else path, groff=True).split()
+                        if words != text.split():
+                            at = first_difference(words, text.split())
+                            print(f"FAIL {name}: groff renders it otherwise than mandoc, from "
+                                  f"\"{' '.join(words[at:at + 8])}\" where mandoc has \"{' '.join(text.split()[at:at + 8])}\"")
+                            failures += 1
+                    else:
+                        print(f"skip {name}: groff not found, its rendering not compared with mandoc's")
+                    version = open(os.path.join(where, "version.txt")).read().strip()
+                    footer = text.rstrip("\n").rsplit("\n", 1)[-1]
+                    if f"console-programs {version} " not in footer:
+                        print(f"FAIL {name}: the page {built} does not name version {version}: {footer.strip()}")
+                        failures += 1
+                else:
+                    text = readme_programs(path)
             elif system == "downloads":
                 text = open(path, encoding="utf-8").read()
             else:
@@ -313,11 +347,16 @@ def main():
                     if len(line) > 79:
                         print(f"FAIL {name}:{number}: {len(line)} characters, more than a Notepad window shows")
                         failures += 1
+            for number, line in enumerate(text.split("\n"), 1):
+                left = PLACEHOLDER.search(line) if system != "linux" or path.endswith(".1") else None
+                if left:
+                    print(f"FAIL {name}:{number}: {left.group(0)} was not filled in by the build")
+                    failures += 1
             normal = without_trailing_blanks if path.endswith(".1") else (lambda text: text)
             found = examples(text, system)
             if system == "windows":
-                forms = [(number, line.split("PS> ", 1)[1]) for number, line in enumerate(text.split("\n"), 1)
-                         if line.lstrip().startswith("PS> ")]
+                forms = [(number, line.split(PS_PROMPT, 1)[1]) for number, line in enumerate(text.split("\n"), 1)
+                         if line.lstrip().startswith(PS_PROMPT)]
                 # The files a user of the page has: the programs, the zip and its checksums, and
                 # those the page shows or makes.
                 shown = {program + ".exe" for program in programs}
@@ -362,6 +401,8 @@ def main():
                 out = normal(runner.run(command))
                 if system == "windows":
                     out = fold(out, 79 - indent)
+                if system == "downloads" and out != expected:
+                    out = VERSION_IN_NAME.sub("*", out)
                 if runner.outer_read:
                     print(f"FAIL {where_shown}: `{command}` read {runner.outer_read} bytes of the standard input it "
                           f"was started with, which the example does not give it; it gives\n  {show(out)}")

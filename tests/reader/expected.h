@@ -1,9 +1,9 @@
 // What our readers must make of an answer, worked out on the Linux host: the grammar and the
-// consumption of C's scanf, which are glibc's but where as_c_reads (reader_expected.cpp) says
+// consumption of C's scanf, which are glibc's but where as_c_reads (expected.cpp) says
 // otherwise, and for a real value the correctly rounded double (MPFR).
 #pragma once
 
-#include "reader_outcome.h"
+#include "outcome.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 # architecture's tests. ARCHIVE is by default the one cpack -G TGZ makes in build-PRESET.
 #   - It is unpacked into build-PRESET/unpacked, and holds one folder of its own name with
 #     README.md, LICENSE, the programs in bin/, their pages in share/man/man1/ and the
-#     copyright file and changelog in share/doc/console-programs/, and nothing else.
+#     changelog in share/doc/console-programs/, and nothing else.
 #   - Its README.md is the archive user's (packaging/README-linux.md), naming its folder;
 #     natively, its examples run as written (check_examples.py downloads).
 #   - ctest in its bin/ runs the build's tests against the programs there, beside which go
@@ -15,7 +15,7 @@
 #     while it waits for its first answer.
 # Build the preset and the default preset first.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 preset=$1 build=build-$1
 [ -f "$build/version.txt" ] || { echo "$build is not configured: cmake --preset $preset && cmake --build --preset $preset"; exit 1; }
 if [ $# -ge 2 ]; then
@@ -32,8 +32,7 @@ tar -C "$unpacked" -xzf "$archive"
 
 expected="$name/LICENSE
 $name/README.md
-$name/share/doc/console-programs/changelog.gz
-$name/share/doc/console-programs/copyright"
+$name/share/doc/console-programs/changelog.gz"
 while read -r program; do
   expected+=$'\n'"$name/bin/$program"$'\n'"$name/share/man/man1/$program.1.gz"
 done <"$build/programs.txt"
@@ -56,7 +55,7 @@ if [ ! -f "$build/launcher.txt" ]; then
   mkdir "$readme"
   cp "$archive" "$readme/"
   (cd "$readme" && sha256sum -- "$name.tar.gz" >SHA256SUMS)
-  python3 tests/check_examples.py downloads "$readme" "$unpacked/$name/README.md" >"$build/readme-examples.log" 2>&1 ||
+  python3 tests/documents/check_examples.py downloads "$readme" "$unpacked/$name/README.md" >"$build/readme-examples.log" 2>&1 ||
     { cat "$build/readme-examples.log"; echo "$name/README.md: its examples fail"; exit 1; }
   echo "$name/README.md: $(tail -n 1 "$build/readme-examples.log")"
 fi
@@ -77,7 +76,7 @@ grep -q 'programs_need_no_cxx_runtime .*Passed' "$build/tests.log" || { echo "th
 # The archive's programs are the build's, stripped: the build's still have the symbols that
 # show that none holds a library's conversion.
 mapfile -t programs <"$build/programs.txt"
-DIALOGUE_PROGRAM_DIR= sh tests/conversion_check.sh nm objdump "$build" "${programs[@]}" >"$build/conversion.log" ||
+DIALOGUE_PROGRAM_DIR= sh tests/builds/conversion_check.sh nm objdump "$build" "${programs[@]}" >"$build/conversion.log" ||
   { cat "$build/conversion.log"; exit 1; }
 echo "$name: $(grep -E 'tests passed' "$build/tests.log"), static-PIE among them"
 
@@ -96,7 +95,7 @@ load_address() {
   exec 3>"$build/answers"
   until grep -q 'enter the first number' "$build/asked"; do
     tries=$((tries + 1))
-    [ $tries -lt 500 ] || { echo "parity asked nothing in 10 s"; exit 1; }
+    [ $tries -lt 500 ] || { echo "parity asked nothing in 10 s" >&2; exit 1; }
     sleep 0.02
   done
   grep -m 1 " $parity\$" "/proc/$pid/maps" | cut -d - -f 1
@@ -104,7 +103,8 @@ load_address() {
   wait "$pid"
   rm -f "$build/answers" "$build/asked"
 }
-first=$(load_address) second=$(load_address)
+first=$(load_address) || exit 1
+second=$(load_address) || exit 1
 [ -n "$first" ] && [ -n "$second" ] || { echo "parity's mapping was not found in /proc/PID/maps"; exit 1; }
 [ "$first" != "$second" ] || { echo "parity loaded at $first in both runs: not randomized"; exit 1; }
 echo "$name: parity loaded at $first, then at $second"

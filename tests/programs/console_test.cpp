@@ -74,10 +74,9 @@ TEST_P(AtConsole, ScreenShowsTheDialogue)
                         "there (segment given 1, then Ctrl-Z and Enter, reads an empty line and waits on at enter x2:)";
     const char *wine_console = std::getenv("DIALOGUE_WINE_CONSOLE");
     if (driver::target_is_windows() && (wine_console == nullptr || *wine_console == '\0'))
-        GTEST_SKIP() << "not run under Wine unless DIALOGUE_WINE_CONSOLE=1 (as CI runs the 64-bit ones): run alone the "
-                        "sessions passed 116 times of 116, but run after the windows tests and the rest of the "
-                        "windows-i686 ones under one wineserver, in 8 runs of 9 every 32-bit session lost what was "
-                        "typed (its prompt drawn, nothing echoed or read in 10 s)";
+        GTEST_SKIP() << "not run under Wine unless DIALOGUE_WINE_CONSOLE=1, as CI runs them, each build's under a "
+                        "wineserver of its own: run after the other tests under one wineserver, in 8 runs of 9 every "
+                        "32-bit session lost what was typed (its prompt drawn, nothing echoed or read in 10 s)";
     driver::Console console(session.program);
     for (const Step &step : session.steps) {
         ASSERT_EQ("", console.wait_for(step.prompt));

@@ -3,14 +3,15 @@
 # OUTDIR (new or empty), then checks them as a user gets them:
 #   - SHA256SUMS: sha256sum -c --strict accepts it, and it has one line for each file beside
 #     it and none for another;
-#   - the downloads are all there: a Linux archive for x86_64, aarch64, armv7 and i686, both
-#     Windows zips, a Debian package for amd64 and for each cross preset's architecture, and
-#     the source, whose README's first command builds and starts parity;
-#   - each Linux archive, unpacked, through its preset's tests (tests/archive_check.sh);
+#   - the downloads are all there: a Linux archive for each static musl preset, both Windows
+#     zips, a Debian package for amd64 and for each cross preset's architecture, and the
+#     source, whose README's first command builds and starts parity;
+#   - each Linux archive, unpacked, through its preset's tests (tests/builds/archive_check.sh);
 #   - DOWNLOADS.md's examples, run as written against these files.
 # The default preset must be built: its tests run against the archives' programs.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+shopt -s inherit_errexit
+cd "$(dirname "$0")/../.."
 out=$1
 bash packaging/release "$@"
 out=$(cd "$out" && pwd)
@@ -21,13 +22,14 @@ listed=$(sed 's/^[0-9a-f]\{64\}  //' "$out/SHA256SUMS" | LC_ALL=C sort)
 present=$(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f\n' | LC_ALL=C sort)
 [ "$listed" = "$present" ] || { diff <(echo "$listed") <(echo "$present"); echo "SHA256SUMS does not name each download once (< named, > present)"; exit 1; }
 
-expected=()
-for arch in x86_64 aarch64 armv7 i686; do expected+=("console-programs-$version-$arch-linux-musl.tar.gz"); done
-expected+=("console-programs-$version-win64.zip" "console-programs-$version-win32.zip" "console-programs_${version}_amd64.deb")
+# The names that each kind of preset's download must have: an archive named as its preset,
+# a package by the architecture's Debian name.
+expected=("console-programs-$version-win64.zip" "console-programs-$version-win32.zip" "console-programs_${version}_amd64.deb")
 expected+=("console-programs-$version.tar.gz")
-for triplet in $(python3 -c 'import json
-for p in json.load(open("CMakePresets.json"))["configurePresets"]:
-    if p.get("inherits") == "linux-cross": print(p["name"])'); do
+names=$(python3 cmake/presets.py archives | cut -d " " -f 1)
+for preset in $names; do expected+=("console-programs-$version-${preset%-static}.tar.gz"); done
+names=$(python3 cmake/presets.py cross)
+for triplet in $names; do
   expected+=("console-programs_${version}_$(dpkg-architecture -t"$triplet" -qDEB_HOST_ARCH 2>/dev/null).deb")
 done
 for name in "${expected[@]}"; do
@@ -37,7 +39,7 @@ echo "$out: $(wc -l <<<"$present") downloads, each with its line in SHA256SUMS, 
 
 for archive in "$out"/*-linux-musl.tar.gz; do
   arch=${archive##*/console-programs-"$version"-}
-  bash tests/archive_check.sh "${arch%.tar.gz}-static" "$archive"
+  bash tests/builds/archive_check.sh "${arch%.tar.gz}-static" "$archive"
 done
 # The source archive builds and starts parity with its README's first command, in a folder of
 # its own name.
@@ -46,7 +48,7 @@ rm -rf "$source"
 mkdir -p "$source"
 tar -C "$source" -xzf "$out/console-programs-$version.tar.gz"
 [ "$(ls "$source")" = "console-programs-$version" ] || { echo "the source archive does not hold one folder console-programs-$version"; exit 1; }
-run=$(sed -n '/^Build and start/,/^Build and run/ s/^    //p' "$source/console-programs-$version/README.md" | head -n 1)
+run=$(sed -n '1,/^## / s/^    \(cmake .*\)$/\1/p' "$source/console-programs-$version/README.md" | head -n 1)
 (cd "$source/console-programs-$version" && bash -c "$run" </dev/null >"$source/run.log" 2>&1) || true
 parity_alone='enter the first number  : enter the second number  : enter the third number  :  You have entered three even numbers'
 [ "$(tail -n 1 "$source/run.log")" = "$parity_alone" ] || { tail -n 30 "$source/run.log"; echo "the source archive's README command ($run) did not build and start parity"; exit 1; }
@@ -54,5 +56,5 @@ echo "console-programs-$version.tar.gz: its README's first command builds and st
 rm -rf "$source"
 
 log=build-release/downloads-examples.log
-python3 tests/check_examples.py downloads "$out" DOWNLOADS.md >"$log" 2>&1 || { cat "$log"; exit 1; }
+python3 tests/documents/check_examples.py downloads "$out" DOWNLOADS.md >"$log" 2>&1 || { cat "$log"; exit 1; }
 echo "DOWNLOADS.md: $(tail -n 1 "$log")"

@@ -1,6 +1,6 @@
 // Any bytes, read by our "%lf" and "%d": the outcome that C's scanf gives (expected_outcome:
 // glibc's fscanf, made C's where glibc 2.36 differs) and the correctly rounded value.
-#include "reader_expected.h"
+#include "expected.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The driver starts a program again only where the launcher failed with its own message and
-# nothing else came, at most three times, counting each time. A stand-in launcher plays Wine.
+# The driver starts a program again only where the launcher failed with one of its own
+# messages and nothing else came, at most three times, counting each time. A stand-in launcher plays Wine.
 set -u
 tests=$1
 # The driver splits its launcher's command at spaces, so the stand-in cannot live in a build
@@ -48,6 +48,9 @@ check "printf '$wine_failure'" pass 4 once
 check "printf '${wine_failure}x'" fail 0 once
 check "printf '$wine_failure'; echo x >&2" fail 0 once
 check "printf 'Application could not be started'" fail 0 once
+# Wine losing its wineserver, alone on standard error: the same.
+check "echo 'wine client error:0: recvmsg: Connection reset by peer' >&2" pass 4 once
+check "echo 'wine client error:0: recvmsg: Connection reset by peer' >&2; echo x" fail 0 once
 # A launcher that always fails: three times again (three of every four failures), then the
 # failure shows.
 check "printf '$wine_failure'" fail 3 always

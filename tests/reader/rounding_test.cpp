@@ -3,7 +3,7 @@
 // followed the ones kept.
 #include "random_input.h"
 #include "reader.h"
-#include "reader_expected.h"
+#include "expected.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>

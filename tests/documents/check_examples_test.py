@@ -36,8 +36,8 @@ def main():
             faults.append(f"PowerShell `{form}`: {found or 'no fault'} where {fault or 'none'} was expected")
     # A Windows example with no line before the next prompt is refused (None); an empty line
     # there is an empty output.
-    for text, shown in (("> echo a> x.txt\n> type x.txt\na\n\n>\n", [None, "a\n"]),
-                        ("> echo a> x.txt\n\n> type x.txt\na\n\n>\n", ["", "a\n"])):
+    for text, shown in (("C:\\...>echo a> x.txt\nC:\\...>type x.txt\na\n\nC:\\...>\n", [None, "a\n"]),
+                        ("C:\\...>echo a> x.txt\n\nC:\\...>type x.txt\na\n\nC:\\...>\n", ["", "a\n"])):
         found = [expected for _, expected, _, _ in check_examples.examples(text, "windows")]
         if found != shown:
             faults.append(f"the Windows examples of {text!r} read as {found}, where {shown} was expected")

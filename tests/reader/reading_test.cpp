@@ -1,11 +1,11 @@
 // Our readers on the target against what the Linux host expects of each answer: C's scanf's
-// grammar and consumption (glibc's, but where reader_expected.cpp's model says otherwise), and
+// grammar and consumption (glibc's, but where expected.cpp's model says otherwise), and
 // the correctly rounded value. The host works out each outcome and hands the answers to
 // reader_check, built for the target and started as the programs are (natively, under
 // qemu-user or under Wine), which reads each one and reports what differs.
 #include "driver.h"
 #include "random_input.h"
-#include "reader_expected.h"
+#include "expected.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>

@@ -1,11 +1,11 @@
 // Runs on the target, natively or under qemu-user or Wine: reads records of answers with the
-// outcomes that the host expects (reader_outcome.h) on standard input, reads each answer with
+// outcomes that the host expects (outcome.h) on standard input, reads each answer with
 // our readers from a file of its own, and writes one line for each outcome that differs.
 // Ends with "checked N answers, M differ" and status 1 if any differ. With --append-after-end,
 // each answer's file, once read to its end, is also given one more answer through another
 // handle, which the readers must leave unread (after_the_end). Like the programs, it takes
 // nothing from the C++ library, so that it runs wherever they do (musl, say).
-#include "reader_outcome.h"
+#include "outcome.h"
 #include "visible.h"
 
 #include <cstdint>
