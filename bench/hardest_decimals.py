@@ -37,30 +37,29 @@ def distance_below(m, power, limit):
     """Whether m times 10^power lies within 2^-limit of a unit in the last place of a half-way
     point between two doubles, or on one, worked out exactly (a unit is 2^-1074 for
     subnormals); a value that a double holds exactly, or beyond the largest, is not."""
-    if power >= 0:
-        value = m * 10**power
-        q = value.bit_length() - 53  # the unit: 2^q
-        if q <= 0 or q > 971:
-            return False
-        rest = value & ((1 << q) - 1)
-        return abs(2 * rest - (1 << q)) << limit < 1 << (q + 1)
-    divisor = 10**-power
-    top = m.bit_length() - divisor.bit_length()  # 2^top <= value < 2^(top + 1)
-    if (m << max(0, -top)) < (divisor << max(0, top)):
+    # The value as numerator / denominator, then its unit 2^q and the value over it likewise.
+    numerator, denominator = (m * 10**power, 1) if power >= 0 else (m, 10**-power)
+    top = numerator.bit_length() - denominator.bit_length()  # 2^top <= value < 2^(top + 1)
+    if (numerator << max(0, -top)) < (denominator << max(0, top)):
         top -= 1
     q = max(top - 52, -1074)
-    if q >= 0:
+    if q > 971:
         return False
-    rest = (m << -q) % divisor
-    return abs(2 * rest - divisor) << limit < 2 * divisor
+    if q >= 0:
+        denominator <<= q
+    else:
+        numerator <<= -q
+    rest = numerator % denominator  # the value's fraction of a unit, times denominator
+    return abs(2 * rest - denominator) << limit < 2 * denominator
 
 
 def near_halfway(rng):
-    """Short decimals within 2^-12 of a unit of a half-way point: every mantissa of 1 to 3
-    digits at every power that a double reaches, then random ones of 4 to 19 and of 20 to 40
-    digits kept where they are as close, about one in 2,000 tried."""
+    """Decimals within 2^-12 of a unit of a half-way point: every mantissa of 1 to 3 digits at
+    every power that reaches a double, then random ones of 4 to 19 and of 20 to 40 digits kept
+    where they are as close, about one in 2,000 tried, and half-way points of random doubles
+    cut to 17 to 40 digits, below and above, which lie closer still."""
     found = []
-    for power in range(-326, 306):
+    for power in range(-326, 309):
         for m in range(1, 1000):
             if m % 10 != 0 and distance_below(m, power, 12):
                 found.append((str(m), power))
@@ -73,6 +72,16 @@ def near_halfway(rng):
             if m % 10 != 0 and distance_below(m, power, 12):
                 found.append((str(m), power))
                 kept += 1
+    for _ in range(150):
+        digits, power = random_midpoint(rng, rng.randrange(-1074, 971))
+        count = rng.randrange(17, 41)
+        cut = len(digits) - count
+        if cut <= 0:
+            continue
+        below = int(digits[:count])
+        for m in (below, below + 1):
+            if m % 10 != 0 and distance_below(m, power + cut, 12):
+                found.append((str(m), power + cut))
     return found
 
 
