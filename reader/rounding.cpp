@@ -37,17 +37,20 @@
 //    64-by-64-bit products. These are 128-bit integer products where the compiler has them
 //    (64-bit targets) and four 32-bit products each elsewhere: no target needs __int128.
 // 4. The exact comparison, for a value on a half-way point or within about 2^-68 of a unit of
-//    one: the bounds then round to neighbours, and the point h between them decides
-//    (compare_with_point). A value of at most 19 digits w times 10^-s, s from 1 to 26, all of
-//    it (a tie such as 4503599627370497.5), is set against h times 2^e in 128 bits, as w
-//    against h 5^s 2^(e + s) (compare_short_with_point). Else an integer h (at most 309
-//    digits) is set against the value's integer part, both as big integers in 32-bit limbs on
-//    the stack (36 of them), and what follows it decides a tie. A fractional one is times 10^-N first where N < 0, H times 5^-N
-//    with -N at most 323, which leaves the fraction below 1 with its first digits those of the
-//    value; its decimal digits, nine at a time from multiplying the fraction by 10^9, are
-//    compared with the value's digits until they differ or either ends. No division anywhere.
-//    Every half-way point has at most 768 significant digits, so the point's digits end within
-//    the 800 kept and a tail past them (the scan's sticky digit) only lies above it.
+//    one: the bounds then round to neighbours, and the point h times 2^e between them decides.
+//    A value of at most 19 digits w times 10^-s, s from 1 to 26, all of it (a tie such as
+//    4503599627370497.5), is set against it in 128 bits, as w against h 5^s 2^(e + s)
+//    (compare_short_with_point). Any other goes to compare_with_point, in big integers of
+//    32-bit limbs on the stack (36 of them), multiplied by powers of five 27 at a time in
+//    64-bit words: an integer point (at most 309 digits) against the value's integer part,
+//    what follows it deciding a tie; a fractional one, where the value has at most 80 digits
+//    D times 10^-s, as D against h 5^s 2^(e + s) again; and else times 10^-N first where
+//    N < 0, h times 5^-N with -N at most 323, which leaves the fraction below 1 with its first
+//    digits those of the value, whose decimal digits, nine at a time from multiplying the
+//    fraction by 10^9, are compared with the value's digits until they differ or either ends.
+//    No division anywhere. Every half-way point has at most 768 significant digits, so the
+//    point's digits end within the 800 kept and a tail past them (the scan's sticky digit)
+//    only lies above it.
 //
 // Why this method: a table of 26 powers (468 bytes, and 243 for the exact 10^r) in place of
 // one for every power (10 KB); no division; the same results on every target; and on the
@@ -166,24 +169,6 @@ void set_digits(Big &b, const char *digits, int count)
         const int length = count - at < 9 ? count - at : 9;
         multiply_add(b, powers_of_ten[length], chunk_of(digits + at, length));
     }
-}
-
-// b = b * 5^power, twenty-six fives at a time: 5^13 is the largest power of five in 32 bits.
-void multiply_by_power_of_five(Big &b, int power)
-{
-    constexpr std::uint32_t five_to_13 = 1220703125;
-    for (; power >= 26; power -= 26)
-        multiply_add_twice(b, five_to_13, 0, 0);
-    if (power >= 13) {
-        multiply_add(b, five_to_13, 0);
-        power -= 13;
-    }
-    if (power == 0)
-        return;
-    std::uint32_t rest = 1;
-    for (; power > 0; power--)
-        rest *= 5;
-    multiply_add(b, rest, 0);
 }
 
 void shift_left(Big &b, int bits)
@@ -454,6 +439,43 @@ constexpr bool powers_of_ten_close()
 }
 static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far apart");
 
+// b = b * 5^power, twenty-seven fives at a time (5^27 is the largest power of five in 64 bits)
+// over b in 64-bit words, each step one 64-by-64-bit product.
+void multiply_by_power_of_five(Big &b, int power)
+{
+    if (power == 0 || b.size == 0)
+        return;
+    std::uint64_t word[max_limbs / 2];
+    int size = (b.size + 1) / 2;
+    for (int i = 0; i < size; i++)
+        word[i] = b.limb[2 * i] | (2 * i + 1 < b.size ? static_cast<std::uint64_t>(b.limb[2 * i + 1]) << 32 : 0);
+    for (; power > 0; power -= 27) {
+        // 5^r for r below 27 from the table of 10^r, m times 2^q: m moved down by r - q.
+        const std::uint64_t five = power >= 27 ? 7450580596923828125ULL : small_powers.m[power] >> (power - small_powers.q[power]);
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; i++) {
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            multiply_wide(word[i], five, high, low);
+            low += carry;
+            carry = high + (low < carry ? 1 : 0); // high is below 2^64 - 1: no carry out
+            word[i] = low;
+        }
+        if (carry != 0)
+            word[size++] = carry;
+    }
+    // Back in 32-bit limbs: the product is below 2^(32 max_limbs), so the top word's upper half
+    // is zero where the limbs would run out.
+    b.size = 0;
+    for (int i = 0; i < size; i++) {
+        b.limb[b.size++] = static_cast<std::uint32_t>(word[i]);
+        if (i + 1 < size || (word[i] >> 32) != 0)
+            b.limb[b.size++] = static_cast<std::uint32_t>(word[i] >> 32);
+    }
+    while (b.size > 0 && b.limb[b.size - 1] == 0)
+        b.size--;
+}
+
 // Whether a is less than, equal to or greater than b: -1, 0 or 1.
 int compare(const Big &a, const Big &b)
 {
@@ -508,6 +530,23 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
         if (order != 0)
             return order;
         return count > exponent || tail ? 1 : 0;
+    }
+    // A value of few digits D times 10^-s, s > 0: D against h 5^s 2^(e + s), both integers,
+    // each side's power of two moved to it, costs less than the digits one by one. h 5^s is
+    // below 2^993 (h below 2^54, s at most 323 + 80), and D so moved is nearly as much.
+    const int s = count - exponent;
+    if (count <= 80 && s > 0) {
+        Big value;
+        set_digits(value, digits, count);
+        Big point;
+        set_small(point, h);
+        multiply_by_power_of_five(point, s);
+        if (e + s >= 0)
+            shift_left(point, e + s);
+        else
+            shift_left(value, -(e + s));
+        const int order = compare(value, point);
+        return order != 0 ? order : tail ? 1 : 0;
     }
     // Both times 10^p, p making the value's integer part its first exponent digits, none
     // where exponent <= 0: the point is then a times 2^-fraction.
