@@ -202,6 +202,11 @@ const DecimalCase decimal_cases[] = {
     {"tie_above_one_stays_even", "0x1.00000000000008p0", 0, Tail::none},
     {"tie_above_one_goes_up_to_even", "0x1.00000000000018p0", 0, Tail::none},
     {"just_below_tie_above_one", "0x1.00000000000018p0", 0, Tail::below},
+    {"tie_above_one_broken_by_sticky", "0x1.00000000000008p0", 0, Tail::sticky},
+    // A tenth below a 39-digit point near 2^129: the 128-bit product of its bound carries from
+    // its lowest words.
+    {"just_below_a_point_where_the_wide_product_carries", "6817299966711570272525401521206109143039e-1", 0,
+     Tail::none},
     // The longest half-way points, between subnormals: 767 and 768 digits, then the first
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
