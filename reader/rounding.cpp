@@ -38,13 +38,13 @@
 //    (64-bit targets) and four 32-bit products each elsewhere: no target needs __int128.
 // 4. The exact comparison, for a value on a half-way point or within about 2^-68 of a unit of
 //    one: the bounds then round to neighbours, and the point h times 2^e between them decides.
-//    A value of at most 19 digits w times 10^-s, s from 1 to 26, all of it (a tie such as
-//    4503599627370497.5), is set against it in 128 bits, as w against h 5^s 2^(e + s)
-//    (compare_short_with_point). Any other goes to compare_with_point, in big integers of
-//    32-bit limbs on the stack (36 of them), multiplied by powers of five 27 at a time in
-//    64-bit words: an integer point (at most 309 digits) against the value's integer part,
-//    what follows it deciding a tie; a fractional one, where the value has at most 80 digits
-//    D times 10^-s, as D against h 5^s 2^(e + s) again; and else times 10^-N first where
+//    A tie of at most 19 digits w times 10^-s, s from 1 to 26, such as 4503599627370497.5, is
+//    found in 64 bits, as w equal to h 5^s 2^(e + s) (is_point). Any other value goes to
+//    compare_with_point, in big integers of 32-bit limbs on the stack (36 of them),
+//    multiplied by powers of five 27 at a time in 64-bit words: an integer point (at most 309
+//    digits) against the value's integer part, what follows it deciding a tie; a fractional
+//    one, where the value has at most 80 digits D times 10^-s, as D against h 5^s 2^(e + s),
+//    each side's power of two moved to it; and else times 10^-N first where
 //    N < 0, h times 5^-N with -N at most 323, which leaves the fraction below 1 with its first
 //    digits those of the value, whose decimal digits, nine at a time from multiplying the
 //    fraction by 10^9, are compared with the value's digits until they differ or either ends.
@@ -605,49 +605,21 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
     }
 }
 
-// The bits of a non-zero 128-bit integer, and the integer moved up by bits (the result below
-// 2^128).
-int bit_length(const Wide &a)
+// Whether w times 10^-s, s from 1 to step - 1, is the point h times 2^e: whether w is
+// h 5^s 2^(e + s), an integer of 64 bits. (A value of at most 19 digits that is not a point
+// lies too far from every point for the 128-bit bounds to leave it, so that only ties come
+// here; any other would be compared in big integers.)
+bool is_point(std::uint64_t w, int s, std::uint64_t h, int e)
 {
-    return a.high != 0 ? 128 + normalized(a.high).q : 64 + normalized(a.low).q;
-}
-
-Wide shifted_left(Wide a, int bits)
-{
-    if (bits >= 64) {
-        a.high = a.low;
-        a.low = 0;
-        bits -= 64;
-    }
-    if (bits != 0) {
-        a.high = a.high << bits | a.low >> (64 - bits);
-        a.low <<= bits;
-    }
-    return a;
-}
-
-// Whether w times 10^-s, s from 1 to step - 1, is below (-1), at (0) or above (1) the point h
-// times 2^e: as w against h 5^s 2^(e + s), in 128 bits (h 5^s is below 2^54 5^26 < 2^115).
-// Either side's bits decide, or, where both have as many, the two moved to the same power.
-int compare_short_with_point(std::uint64_t w, int s, std::uint64_t h, int e)
-{
-    // 5^s from the table of 10^s, m times 2^q: 5^s is m moved down by s - q.
+    const int t = e + s;
+    if (t < 0 || t > 63) // h 5^s is odd: w would be a fraction, or beyond 64 bits
+        return false;
+    // 5^s from the table of 10^s, m times 2^q: m moved down by s - q.
     const std::uint64_t five = small_powers.m[s] >> (s - small_powers.q[s]);
-    Wide point{0, 0, 0};
-    multiply_wide(h, five, point.high, point.low);
-    Wide value{0, w, 0};
-    const int t = e + s; // the point's power of two
-    const int value_bits = bit_length(value);
-    const int point_bits = bit_length(point) + t;
-    if (value_bits != point_bits)
-        return value_bits < point_bits ? -1 : 1;
-    if (t > 0)
-        point = shifted_left(point, t); // of value_bits, at most 64
-    else
-        value = shifted_left(value, -t); // of the point's bits, below 115
-    if (value.high != point.high)
-        return value.high < point.high ? -1 : 1;
-    return value.low < point.low ? -1 : value.low > point.low ? 1 : 0;
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    multiply_wide(h, five, high, low);
+    return high == 0 && (low << t) >> t == low && low << t == w;
 }
 
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -766,11 +738,11 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     const std::uint64_t field = below >> 52;
     const std::uint64_t mantissa = field == 0 ? below : (below & 0xfffffffffffffULL) | 1ULL << 52;
     const int e = field == 0 ? -1074 : static_cast<int>(field) - 1075;
-    // The value of at most 19 digits times 10^-1 to 10^-26 is compared in 128 bits; any other
-    // in big integers.
-    const int order = !long_digits && power < 0 && power > -step
-                          ? compare_short_with_point(w, -power, 2 * mantissa + 1, e - 1)
-                          : compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
+    // A tie of at most 19 digits times 10^-1 to 10^-26 is found in 64 bits; any other value is
+    // compared in big integers.
+    const bool tie = !long_digits && power < 0 && power > -step && is_point(w, -power, 2 * mantissa + 1, e - 1);
+    const int order =
+        tie ? 0 : compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
     const bool up = order > 0 || (order == 0 && (below & 1) != 0);
     return from_bits(negative, up ? below + 1 : below);
 }
