@@ -38,8 +38,8 @@
 //    (64-bit targets) and four 32-bit products each elsewhere: no target needs __int128.
 // 4. The exact comparison, for a value on a half-way point or within about 2^-68 of a unit of
 //    one: the bounds then round to neighbours, and the point h times 2^e between them decides.
-//    A tie of at most 19 digits w times 10^-s, s from 1 to 26, such as 4503599627370497.5, is
-//    found in 64 bits, as w equal to h 5^s 2^(e + s) (is_point). Any other value goes to
+//    A value of at most 19 digits times 10^-1 to 10^-26 that gets here is a tie, such as
+//    4503599627370497.5, as decimal_value shows. Any other value goes to
 //    compare_with_point, in big integers of 32-bit limbs on the stack (36 of them),
 //    multiplied by powers of five 27 at a time in 64-bit words: an integer point (at most 309
 //    digits) against the value's integer part, what follows it deciding a tie; a fractional
@@ -605,23 +605,6 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
     }
 }
 
-// Whether w times 10^-s, s from 1 to step - 1, is the point h times 2^e: whether w is
-// h 5^s 2^(e + s), an integer of 64 bits. (A value of at most 19 digits that is not a point
-// lies too far from every point for the 128-bit bounds to leave it, so that only ties come
-// here; any other would be compared in big integers.)
-bool is_point(std::uint64_t w, int s, std::uint64_t h, int e)
-{
-    const int t = e + s;
-    if (t < 0 || t > 63) // h 5^s is odd: w would be a fraction, or beyond 64 bits
-        return false;
-    // 5^s from the table of 10^s, m times 2^q: m moved down by s - q.
-    const std::uint64_t five = small_powers.m[s] >> (s - small_powers.q[s]);
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-    multiply_wide(h, five, high, low);
-    return high == 0 && (low << t) >> t == low && low << t == w;
-}
-
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
@@ -738,9 +721,14 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     const std::uint64_t field = below >> 52;
     const std::uint64_t mantissa = field == 0 ? below : (below & 0xfffffffffffffULL) | 1ULL << 52;
     const int e = field == 0 ? -1074 : static_cast<int>(field) - 1075;
-    // A tie of at most 19 digits times 10^-1 to 10^-26 is found in 64 bits; any other value is
-    // compared in big integers.
-    const bool tie = !long_digits && power < 0 && power > -step && is_point(w, -power, 2 * mantissa + 1, e - 1);
+    // A value of at most 19 digits w times 10^-s, s from 1 to 26, that comes here is the point
+    // h 2^(e - 1) itself, a tie: were it not, it would lie at least 2^-62 of a unit from it,
+    // where the bounds, about 2^-68 of a unit apart, cannot both hold it and round apart. The
+    // two differ by (w - h 5^s 2^(e - 1 + s)) / 10^s: where e - 1 + s >= 0, a non-zero
+    // numerator is at least 1, and the value, below 2^64 10^-s, is at least 2^52 units, so the
+    // difference is at least 2^-12 of a unit; else, with both times 2^(1 - e - s), it is at
+    // least 2^(e - 1) / 5^s, half a unit over 5^26, above 2^-62 of one.
+    const bool tie = !long_digits && power < 0 && power > -step;
     const int order =
         tie ? 0 : compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
     const bool up = order > 0 || (order == 0 && (below & 1) != 0);
