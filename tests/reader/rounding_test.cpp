@@ -195,6 +195,9 @@ const DecimalCase decimal_cases[] = {
     {"tie_17_digits_stays_even", "18014398509481986e0", 17, Tail::none},
     {"tie_17_digits_broken_by_digit", "18014398509481986e0", 17, Tail::digit},
     {"tie_17_digits_broken_by_sticky", "18014398509481986e0", 17, Tail::sticky},
+    // A tie half-way between two integers, past 2^52, broken by a digit after 90: the point's
+    // fraction is one bit.
+    {"tie_at_a_half_broken_by_a_digit_past_90", "61047310921029465e-1", 90, Tail::digit},
     {"tie_broken_below_the_top_64_bits", "1180591620717411434497e0", 0, Tail::none}, // 2^70 + 2^17 + 1
     // 2^200 + 2^147 + 1: the tie broken by the lowest limb alone.
     {"tie_broken_by_the_lowest_limb", "1606938044258990453947923680586147734807949174969684883144705e0", 0,
@@ -211,6 +214,11 @@ const DecimalCase decimal_cases[] = {
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
     {"tie_767_digits_broken_by_digit", "0x1.0000000000002p-1024", 767, Tail::digit},
+    // Its first 99 digits, eleven chunks of nine: the value's digits end before the point's,
+    // below it.
+    {"tie_767_digits_cut_to_99",
+     "556268464626800592805381099956373104339200429226269140168233161384183321496320799301324424857503687e-407", 0,
+     Tail::none},
     {"tie_768_digits", "0x1.ffffffffffffdp-1023", 768, Tail::none},
     {"tie_768_digits_broken_by_digit", "0x1.ffffffffffffdp-1023", 768, Tail::digit},
     {"tie_768_digits_broken_by_sticky", "0x1.ffffffffffffdp-1023", 768, Tail::sticky},
