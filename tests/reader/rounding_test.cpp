@@ -751,10 +751,11 @@ int against_power_of_ten(const std::uint64_t m[2], long units, long q, long powe
 // above it and less than a unit below; for the other powers, a product with an exact 10^r,
 // less than wide_power_slack units below. The first bound, in 64 bits, is not above 10^P, and
 // the bound above taken from it, power_spread units higher, not below. An entry moved one unit
-// either way fails.
+// either way fails. The loop starts at the table's first entry, 10^-378, which no power below
+// -361 reads but which the rest lean on.
 TEST(DecimalPowers, TableAndBoundsAgainstMpfr)
 {
-    for (long power = -361; power <= 308; power++) {
+    for (long power = -378; power <= 308; power++) {
         const reader::PowerBounds b = reader::power_of_ten_bounds(static_cast<int>(power));
         const long slack = power % 27 == 0 ? 1 : reader::wide_power_slack;
         EXPECT_LE(against_power_of_ten(b.wide_m, 0, b.wide_q, power), 0) << "the bound of 10^" << power << " is above it";
