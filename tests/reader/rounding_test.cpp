@@ -214,14 +214,14 @@ const DecimalCase decimal_cases[] = {
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
     {"tie_767_digits_broken_by_digit", "0x1.0000000000002p-1024", 767, Tail::digit},
-    // Its first 99 digits, eleven chunks of nine: the value's digits end before the point's,
-    // below it.
-    {"tie_767_digits_cut_to_99",
-     "556268464626800592805381099956373104339200429226269140168233161384183321496320799301324424857503687e-407", 0,
-     Tail::none},
     {"tie_768_digits", "0x1.ffffffffffffdp-1023", 768, Tail::none},
     {"tie_768_digits_broken_by_digit", "0x1.ffffffffffffdp-1023", 768, Tail::digit},
     {"tie_768_digits_broken_by_sticky", "0x1.ffffffffffffdp-1023", 768, Tail::sticky},
+    // The first 99 digits, eleven chunks of nine, of a 768-digit tie that goes up to even: the
+    // value's digits end before the point's, below it, and it goes down.
+    {"tie_768_digits_going_up_cut_to_99",
+     "222507385850720014792611811421604362279723380990890091790382088107529337084971194416551498349063135e-406", 0,
+     Tail::none},
     {"tie_799_digits", "0x1.0000000000002p-1024", 799, Tail::none},
     {"tie_799_digits_broken_by_800th", "0x1.0000000000002p-1024", 799, Tail::digit},
     {"tie_800_digits", "0x1.0000000000002p-1024", 800, Tail::none},
