@@ -3,7 +3,8 @@
 one number a line, each as DIGITSeN, and their classes to FILE.classes; `hardest_decimals.py
 table FILE DUMPS...` reads callgrind's dumps of decimal_cost over FILE and prints, for each
 class, the number on which the readers' rounding costs the most beside strtod's cost on the
-same digits. Each family is seeded, so that a run counts the same numbers as the last."""
+same digits. Each family is seeded, so that a run counts the same numbers as the last; the
+class near a half-way point is the search of near_halfway, exact and seeded too."""
 import random
 import re
 import sys
@@ -30,6 +31,58 @@ def padded(digits, power, width, tail=""):
     """The same value in width digits (zeros after), then a tail past them."""
     pad = width - len(digits)
     return digits + "0" * pad + tail, power - pad - len(tail)
+
+
+def distance_below(m, power, limit):
+    """Whether m times 10^power lies within 2^-limit of a unit in the last place of a half-way
+    point between two doubles, or on one, worked out exactly (a unit is 2^-1074 for
+    subnormals); a value that a double holds exactly, or beyond the largest, is not."""
+    # The value as numerator / denominator, then its unit 2^q and the value over it likewise.
+    numerator, denominator = (m * 10**power, 1) if power >= 0 else (m, 10**-power)
+    top = numerator.bit_length() - denominator.bit_length()  # 2^top <= value < 2^(top + 1)
+    if (numerator << max(0, -top)) < (denominator << max(0, top)):
+        top -= 1
+    q = max(top - 52, -1074)
+    if q > 971:
+        return False
+    if q >= 0:
+        denominator <<= q
+    else:
+        numerator <<= -q
+    rest = numerator % denominator  # the value's fraction of a unit, times denominator
+    return abs(2 * rest - denominator) << limit < 2 * denominator
+
+
+def near_halfway(rng):
+    """Decimals within 2^-12 of a unit of a half-way point: every mantissa of 1 to 3 digits at
+    every power that reaches a double, then random ones of 4 to 19 and of 20 to 40 digits kept
+    where they are as close, about one in 2,000 tried, and half-way points of random doubles
+    cut to 17 to 40 digits, below and above, which lie closer still."""
+    found = []
+    for power in range(-326, 309):
+        for m in range(1, 1000):
+            if m % 10 != 0 and distance_below(m, power, 12):
+                found.append((str(m), power))
+    for low, high, wanted in ((4, 19, 400), (20, 40, 150)):
+        kept = 0
+        while kept < wanted:
+            count = rng.randrange(low, high + 1)
+            m = rng.randrange(10 ** (count - 1), 10**count)
+            power = rng.randrange(-323, 309) - count
+            if m % 10 != 0 and distance_below(m, power, 12):
+                found.append((str(m), power))
+                kept += 1
+    for _ in range(150):
+        digits, power = random_midpoint(rng, rng.randrange(-1074, 971))
+        count = rng.randrange(17, 41)
+        cut = len(digits) - count
+        if cut <= 0:
+            continue
+        below = int(digits[:count])
+        for m in (below, below + 1):
+            if m % 10 != 0 and distance_below(m, power + cut, 12):
+                found.append((str(m), power + cut))
+    return found
 
 
 def neighbours(digits, power):
@@ -95,6 +148,7 @@ def families(rng):
     add("a million digits", [padded(digits, power, million), padded(digits, power, million - 1, "1"),
                              (random_digits(million), -million - 300)])
     add("2^-1075 (752 digits)", [(str(5**1075), -1075)])
+    add("near a half-way point", near_halfway(rng))
     return classes
 
 

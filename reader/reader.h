@@ -35,6 +35,21 @@ namespace reader {
 constexpr int kept_decimal = 800;
 constexpr int kept_hex = 32;
 
+// For the tests, the bounds below of 10^power (power from -378, the table's first entry, to
+// 308) that decimal_value works with, each m times 2^q, m's top bit set: the first, in 64
+// bits, which the bound above is taken power_spread units above; then one in 128 bits, m's
+// high word first, less than wide_power_slack units below 10^power, and the table's entry
+// itself where power is a multiple of 27.
+constexpr std::uint64_t power_spread = 3;
+constexpr int wide_power_slack = 3;
+struct PowerBounds {
+    std::uint64_t first_m;
+    int first_q;
+    std::uint64_t wide_m[2];
+    int wide_q;
+};
+PowerBounds power_of_ten_bounds(int power);
+
 double decimal_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
 double hex_value(bool negative, const char *digits, int count, bool sticky, std::int64_t exponent);
 } // namespace reader

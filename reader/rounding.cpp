@@ -1,8 +1,63 @@
 // The values of the mantissas that the scan leaves: the double nearest to [-]0.DIGITS times
 // 10^N or 2^N, ties to even, worked out by integer arithmetic alone, the same on every
-// platform and whatever the C library. Only the decimal fast path uses double arithmetic,
-// one operation on exact operands, which rounds once since double is not evaluated wider
-// (reader.h).
+// platform and whatever the C library: no library's conversion is trusted. Only the decimal
+// fast path uses double arithmetic, one operation on exact operands, which rounds once since
+// double is not evaluated wider (reader.h).
+//
+// rounded_bits rounds the top 64 bits of an exact value, with whether anything below them is
+// not zero: round to nearest, ties to even, with subnormals, the rounding up into the least
+// normal, overflow to infinity and underflow to a signed zero.
+//
+// hex_value: the first 16 digits give at least 61 significant bits; later ones only add to the
+// sticky bit.
+//
+// decimal_value: as 0.DIGITS times 10^N the value lies in [10^(N-1), 10^N), so from N = 310 on
+// it is infinite and below N = -323 it rounds to zero. Otherwise it is the digits as an integer
+// D times 10^E, and the first of these steps that can decide gives the double, each rarer than
+// the last:
+// 1. Clinger's fast path (1990): where D < 2^53 and |E| <= 22, D and 10^|E| are exact doubles
+//    and one multiplication or division rounds the exact value once. Where D has at most 19
+//    digits and 10^E is 10^0 to 10^26, exact in 64 bits, their 128-bit product is the value,
+//    rounded once too.
+// 2. Bounds in 64 bits from the first 19 digits w: w times 10^P, and (w + 1) times 10^P where
+//    digits or a tail follow. 10^P (P from -361 to 308) is 10^(27k) times 10^r, r from 0 to
+//    26: one product of a bound of 10^(27k), from a table of 26 floors in 128 bits
+//    (large_powers, written out by the Python lines above it and checked against MPFR by the
+//    tests), and 10^r, exact in 64 bits as 5^r times 2^r. In 64 bits the bound below is the
+//    entry's high word, and the bound above of 10^P is taken power_spread (3) units above the
+//    bound below of 10^P, which a static_assert checks for every power. Rounding never goes
+//    down as the value goes up, so where both bounds round alike that is the value's double.
+//    They lie within about 2^-7 of a unit in the last place: all but values that close to a
+//    half-way point are settled here, for three 64-bit products.
+// 3. Bounds in 128 bits: the first 38 digits W times 10^P's bound in 128 bits (the entry times
+//    10^r, less than 3 units below 10^P), and wide_spread (48) units above that, as the value
+//    lies less than 42 units above it; where 10^P is exact and W all of the value, that
+//    product rounded up. They lie about 2^-68 of a unit apart: short decimals very close to a
+//    half-way point, and long ones within 2^-7 of one, are settled here, for two to four
+//    64-by-64-bit products. These are 128-bit integer products where the compiler has them
+//    (64-bit targets) and four 32-bit products each elsewhere: no target needs __int128.
+// 4. The exact comparison, for a value on a half-way point or within about 2^-68 of a unit of
+//    one: the bounds then round to neighbours, and the point h times 2^e between them decides.
+//    A value of at most 19 digits times 10^-1 to 10^-26 that gets here is a tie, such as
+//    4503599627370497.5, as decimal_value shows. Any other value goes to
+//    compare_with_point, in big integers of 32-bit limbs on the stack (36 of them),
+//    multiplied by powers of five 27 at a time in 64-bit words: an integer point (at most 309
+//    digits) against the value's integer part, what follows it deciding a tie; a fractional
+//    one, where the value has at most 80 digits D times 10^-s, as D against h 5^s 2^(e + s),
+//    each side's power of two moved to it; and else times 10^-N first where
+//    N < 0, h times 5^-N with -N at most 323, which leaves the fraction below 1 with its first
+//    digits those of the value, whose decimal digits, nine at a time from multiplying the
+//    fraction by 10^9, are compared with the value's digits until they differ or either ends.
+//    No division anywhere. Every half-way point has at most 768 significant digits, so the
+//    point's digits end within the 800 kept and a tail past them (the scan's sticky digit)
+//    only lies above it.
+//
+// Why this method: a table of 26 powers (468 bytes, and 243 for the exact 10^r) in place of
+// one for every power (10 KB); no division; the same results on every target; and on the
+// hardest answers of every class no more instructions than glibc's strtod (bench/run). Only
+// decimals on or next to a half-way point reach step 4: ties written out, their neighbours in
+// the last digit, and answers of hundreds of digits, where strtod too works in big integers.
+
 #include "reader.h"
 
 #include <cstdint>
@@ -116,24 +171,6 @@ void set_digits(Big &b, const char *digits, int count)
     }
 }
 
-// b = b * 5^power, twenty-six fives at a time: 5^13 is the largest power of five in 32 bits.
-void multiply_by_power_of_five(Big &b, int power)
-{
-    constexpr std::uint32_t five_to_13 = 1220703125;
-    for (; power >= 26; power -= 26)
-        multiply_add_twice(b, five_to_13, 0, 0);
-    if (power >= 13) {
-        multiply_add(b, five_to_13, 0);
-        power -= 13;
-    }
-    if (power == 0)
-        return;
-    std::uint32_t rest = 1;
-    for (; power > 0; power--)
-        rest *= 5;
-    multiply_add(b, rest, 0);
-}
-
 void shift_left(Big &b, int bits)
 {
     if (bits == 0 || b.size == 0)
@@ -191,9 +228,16 @@ constexpr Approximation normalized(std::uint64_t value) // value is not zero
     return a;
 }
 
-// a times b in 128 bits, from four 32-bit products, as every target has them.
+// a times b in 128 bits: from four 32-bit products, as every target has them, or where the
+// compiler has a 128-bit integer (64-bit targets), one product.
 constexpr void multiply_wide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::uint64_t &low)
 {
+#if defined(__SIZEOF_INT128__)
+    __extension__ typedef unsigned __int128 uint128; // an extension, which -Wpedantic names
+    const uint128 product = static_cast<uint128>(a) * b;
+    high = static_cast<std::uint64_t>(product >> 64);
+    low = static_cast<std::uint64_t>(product);
+#else
     const std::uint64_t mask = 0xffffffffULL;
     const std::uint64_t p00 = (a & mask) * (b & mask);
     const std::uint64_t p01 = (a & mask) * (b >> 32);
@@ -202,6 +246,7 @@ constexpr void multiply_wide(std::uint64_t a, std::uint64_t b, std::uint64_t &hi
     const std::uint64_t middle = (p00 >> 32) + (p01 & mask) + (p10 & mask);
     high = p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32);
     low = middle << 32 | (p00 & mask);
+#endif
 }
 
 // a times b, its top 64 bits, rounded down or up: a bound below or above as a and b are.
@@ -223,38 +268,59 @@ constexpr Approximation multiply(Approximation a, Approximation b, bool up)
     return r;
 }
 
-// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set, for the table of powers.
+// The same in 128 bits, (high 2^64 + low) times 2^q, high's top bit set.
 struct Wide {
     std::uint64_t high, low;
     int q;
 };
 
+// value (high 2^64 + low, not zero) with its top bit set.
+constexpr Wide wide_normalized(Wide value)
+{
+    if (value.high == 0) {
+        value.high = value.low;
+        value.low = 0;
+        value.q -= 64;
+    }
+    const Approximation top = normalized(value.high);
+    const int zeros = -top.q;
+    if (zeros != 0) {
+        value.high = top.m | value.low >> (64 - zeros);
+        value.low <<= zeros;
+        value.q -= zeros;
+    }
+    return value;
+}
+
+// a times b, its top 128 bits, rounded down or up: a bound below or above as a and b are.
+// Where b.low is 0 (a factor of 64 bits) two of the four products are left out.
 constexpr Wide multiply(Wide a, Wide b, bool up)
 {
-    // The four 128-bit products, summed into four words w[3..0].
-    std::uint64_t w[4] = {0, 0, 0, 0};
-    const std::uint64_t x[2] = {a.low, a.high};
-    const std::uint64_t y[2] = {b.low, b.high};
-    for (int i = 0; i < 2; i++)
-        for (int j = 0; j < 2; j++) {
-            std::uint64_t high = 0;
-            std::uint64_t low = 0;
-            multiply_wide(x[i], y[j], high, low);
-            std::uint64_t carry = 0;
-            for (int k = i + j; k < 4; k++) {
-                const std::uint64_t add = k == i + j ? low : k == i + j + 1 ? high : 0;
-                const std::uint64_t sum = w[k] + add;
-                const std::uint64_t total = sum + carry;
-                carry = (sum < add ? 1 : 0) + (total < carry ? 1 : 0);
-                w[k] = total;
-            }
-        }
-    Wide r{w[3], w[2], a.q + b.q + 128};
-    bool rest = w[1] != 0 || w[0] != 0;
-    if ((w[3] >> 63) == 0) { // below 2^255: one bit more from below
-        r.high = w[3] << 1 | w[2] >> 63;
-        r.low = w[2] << 1 | w[1] >> 63;
-        rest = (w[1] << 1) != 0 || w[0] != 0;
+    std::uint64_t w3 = 0, w2 = 0, w1 = 0, w0 = 0; // the product's four words, w3 on top
+    multiply_wide(a.high, b.high, w3, w2);
+    multiply_wide(a.low, b.high, w1, w0);
+    w2 += w1;
+    w3 += w2 < w1 ? 1 : 0;
+    w1 = w0;
+    w0 = 0;
+    if (b.low != 0) {
+        std::uint64_t high = 0, low = 0;
+        multiply_wide(a.high, b.low, high, low);
+        w1 += low;
+        high += w1 < low ? 1 : 0; // high is below 2^64 - 1: no carry out of it
+        w2 += high;
+        w3 += w2 < high ? 1 : 0;
+        multiply_wide(a.low, b.low, high, w0);
+        w1 += high;
+        if (w1 < high && ++w2 == 0)
+            w3++;
+    }
+    Wide r{w3, w2, a.q + b.q + 128};
+    bool rest = w1 != 0 || w0 != 0;
+    if ((w3 >> 63) == 0) { // below 2^255: one bit more from below
+        r.high = w3 << 1 | w2 >> 63;
+        r.low = w2 << 1 | w1 >> 63;
+        rest = (w1 << 1) != 0 || w0 != 0;
         r.q--;
     }
     if (up && rest && ++r.low == 0 && ++r.high == 0) {
@@ -264,106 +330,103 @@ constexpr Wide multiply(Wide a, Wide b, bool up)
     return r;
 }
 
-// A bound below (up false) or above in 64 bits.
-constexpr Approximation narrowed(Wide a, bool up)
-{
-    Approximation r{a.high, a.q + 64};
-    if (up && a.low != 0 && ++r.m == 0) {
-        r.m = 1ULL << 63;
-        r.q++;
-    }
-    return r;
-}
-
 // 10^power is 10^(step k) times 10^r, r from 0 to step - 1: a bound of the first from a table
-// and the second exact, as 5^r fits in 64 bits, make one product. power runs from -342 to 308.
+// and the second exact, as 5^r fits in 64 bits, make one product. power runs from -361 to
+// 308: 0.DIGITS times 10^N for N from -323 to 309, less up to 38 digits read as an integer.
 constexpr int step = 27;
-constexpr int first_k = -13; // -342 is -13 steps and 9
+constexpr int first_k = -14; // -361 is -14 steps and 17
 constexpr int last_k = 11;
-
-constexpr Wide wide(Approximation a)
-{
-    return {a.m, 0, a.q - 64};
-}
-
 constexpr int step_count = last_k - first_k + 1;
 
-// Bounds of 10^(step k), k from first_k to last_k, worked out by the compiler in 128 bits from
-// 5^step and from bounds of 1/5 raised to it, then each within a unit of its last 64th bit;
-// and 10^r exactly, r from 0 to step - 1, 5^r times 2^r. Kept as mantissas and exponents
-// apart, which leaves little padding: 752 bytes.
-struct PowerTable {
-    std::uint64_t m[2][step_count]; // below, above
-    std::int16_t q[2][step_count];
-    std::uint64_t small_m[step];
-    std::int8_t small_q[step];
+// 10^(step k) rounded down to 128 bits, high word first, times 2^q: the largest such number
+// not above it, k from first_k to last_k. Only k = 0, 1 and 2 (5^54 is below 2^128) are exact.
+// Written out by
+//   python3 -c 'from fractions import Fraction as F
+//   for k in range(-14, 12):
+//       x = F(10) ** (27 * k); t = x.numerator.bit_length() - x.denominator.bit_length()
+//       q = t - 127 - (x < F(2) ** t); f = int(x / F(2) ** q)
+//       print(hex(f >> 64), hex(f % 2 ** 64), q)'
+// and checked against MPFR by the tests (DecimalPowers.TableAndBoundsAgainstMpfr).
+// Kept as mantissas and exponents apart, which leaves no padding.
+constexpr std::uint64_t large_powers[step_count][2] = {
+    {0x9ecffc31d586abc0, 0x9ac0936257d9c76c}, {0x8049a4ac0c5811ae, 0x205b896d777d6278},
+    {0xcf42894a5dce35ea, 0x52064cac828675b9}, {0xa76c582338ed2621, 0xaf2af2b80af6f24e},
+    {0x873e4f75e2224e68, 0x5a7744a6e804a291}, {0xda7f5bf590966848, 0xaf39a475506a899e},
+    {0xb080392cc4349dec, 0xbd8d794d96aacfb3}, {0x8e938662882af53e, 0x547eb47b7282ee9c},
+    {0xe65829b3046b0afa, 0x0cb4a5a3112a5112}, {0xba121a4650e4ddeb, 0x92f34d62616ce413},
+    {0x964e858c91ba2655, 0x3a6a07f8d510f86f}, {0xf2d56790ab41c2a2, 0xfae27299423fb9c3},
+    {0xc428d05aa4751e4c, 0xaa97e14c3c26b886}, {0x9e74d1b791e07e48, 0x775ea264cf55347d},
+    {0x8000000000000000, 0x0000000000000000}, {0xcecb8f27f4200f3a, 0x0000000000000000},
+    {0xa70c3c40a64e6c51, 0x999090b65f67d924}, {0x86f0ac99b4e8dafd, 0x69a028bb3ded71a3},
+    {0xda01ee641a708de9, 0xe80e6f4820cc9495}, {0xb01ae745b101e9e4, 0x5ec05dcff72e7f8f},
+    {0x8e41ade9fbebc27d, 0x14588f13be847307}, {0xe5d3ef282a242e81, 0x8f1668c8a86da5fa},
+    {0xb9a74a0637ce2ee1, 0x6d953e2bd7173692}, {0x95f83d0a1fb69cd9, 0x4abdaf101564f98e},
+    {0xf24a01a73cf2dccf, 0xbc633b39673c8cec}, {0xc3b8358109e84f07, 0x0a862f80ec4700c8},
+};
+constexpr std::int16_t large_power_q[step_count] = {-1383, -1293, -1204, -1114, -1024, -935, -845, -755, -666,
+                                                    -576,  -486,  -397,  -307,  -217,  -127, -38,  52,   142,
+                                                    231,   321,   411,   500,   590,   680,  769,  859};
 
-    constexpr void set(int k, Wide low, Wide high)
-    {
-        const Approximation bounds[2] = {narrowed(low, false), narrowed(high, true)};
-        for (int side = 0; side < 2; side++) {
-            m[side][k - first_k] = bounds[side].m;
-            q[side][k - first_k] = static_cast<std::int16_t>(bounds[side].q + step * k); // 2^(step k)
-        }
-    }
+// 10^r exactly, r from 0 to step - 1, 5^r times 2^r, worked out by the compiler.
+struct SmallPowers {
+    std::uint64_t m[step];
+    std::int8_t q[step];
 
-    constexpr PowerTable() : m(), q(), small_m(), small_q()
+    constexpr SmallPowers() : m(), q()
     {
         std::uint64_t five = 1;
         for (int r = 0; r < step; r++) {
             const Approximation a = normalized(five);
-            small_m[r] = a.m;
-            small_q[r] = static_cast<std::int8_t>(a.q + r);
+            m[r] = a.m;
+            q[r] = static_cast<std::int8_t>(a.q + r);
             five *= 5;
-        }
-        const Wide up = wide(normalized(five)); // 5^step
-        const std::uint64_t fifth = 0xccccccccccccccccULL; // 2^130 / 5 = 0xcc...cc.cc...
-        const Wide fifth_low{fifth, fifth, -130};
-        const Wide fifth_high{fifth, fifth + 1, -130};
-        Wide down_low = fifth_low;
-        Wide down_high = fifth_high;
-        for (int i = 1; i < step; i++) {
-            down_low = multiply(down_low, fifth_low, false);
-            down_high = multiply(down_high, fifth_high, true);
-        }
-        const Wide one{1ULL << 63, 0, -127};
-        Wide low = one;
-        Wide high = one;
-        for (int k = 0; k <= last_k; k++) {
-            set(k, low, high);
-            low = multiply(low, up, false);
-            high = multiply(high, up, true);
-        }
-        low = one;
-        high = one;
-        for (int k = -1; k >= first_k; k--) {
-            low = multiply(low, down_low, false);
-            high = multiply(high, down_high, true);
-            set(k, low, high);
         }
     }
 };
-constexpr PowerTable powers;
+constexpr SmallPowers small_powers;
 
-// A bound of 10^power, below or above: one product.
-constexpr Approximation power_of_ten(int power, bool up)
+// A bound below of 10^power in 128 bits, the table's entry times 10^r: less than
+// reader::wide_power_slack units of its last place below it (the entry is less than one unit
+// below 10^(step k), and the product's rounding down adds less than two).
+constexpr Wide wide_power_of_ten(int power)
 {
     // k rounded down, so that r is not negative.
     const int k = (power - first_k * step) / step + first_k;
     const int r = power - step * k;
-    const int side = up ? 1 : 0;
-    const Approximation large{powers.m[side][k - first_k], powers.q[side][k - first_k]};
-    const Approximation small{powers.small_m[r], powers.small_q[r]};
+    const std::uint64_t *entry = large_powers[k - first_k];
+    const Wide large{entry[0], entry[1], large_power_q[k - first_k]};
+    const Wide small{small_powers.m[r], 0, small_powers.q[r] - 64};
+    return multiply(large, small, false);
+}
+
+// Units of a 128-bit bound below of the value, L, that the value lies within: W times the
+// bound of 10^power is less than 3 times 2^-127 below W times 10^power (wide_power_slack
+// units of a bound of at least 2^127 of them), L one unit below that at most; and W, where
+// digits or a tail follow, less than 10^-37 below the value (W is 10^37 or more then). L is
+// less than 2^128 units, so the value is less than 2^128 (10^-37 + 3 2^-127) + 1, about 41,
+// units above it.
+constexpr std::uint64_t wide_spread = 48;
+
+// The same in 64 bits, for the first bounds: the entry's high word, or one unit above it.
+constexpr Approximation power_of_ten(int power, bool up)
+{
+    const int k = (power - first_k * step) / step + first_k;
+    const int r = power - step * k;
+    const std::uint64_t *entry = large_powers[k - first_k];
+    Approximation large{entry[0], large_power_q[k - first_k] + 64};
+    if (up && (entry[1] != 0 || k < 0 || k > 2))
+        large.m++; // no entry's high word is all ones either
+    const Approximation small{small_powers.m[r], small_powers.q[r]};
     return multiply(large, small, up);
 }
 
-// For every power the bound above lies within spread units of the bound below's last bit
-// (checked below), so that the bound below alone gives both, if less closely.
-constexpr std::uint64_t spread = 3;
+// For every power the 64-bit bound above lies within spread units of the bound below's last
+// bit (checked below), so that the bound below alone gives both, if less closely.
+constexpr std::uint64_t spread = reader::power_spread;
 
 constexpr bool powers_of_ten_close()
 {
-    for (int power = -342; power <= 308; power++) {
+    for (int power = first_k * step + 17; power <= 308; power++) {
         const Approximation low = power_of_ten(power, false);
         const Approximation high = power_of_ten(power, true);
         const bool same = high.q == low.q && high.m >= low.m && high.m - low.m <= spread;
@@ -375,6 +438,43 @@ constexpr bool powers_of_ten_close()
     return true;
 }
 static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far apart");
+
+// b = b * 5^power, twenty-seven fives at a time (5^27 is the largest power of five in 64 bits)
+// over b in 64-bit words, each step one 64-by-64-bit product.
+void multiply_by_power_of_five(Big &b, int power)
+{
+    if (power == 0 || b.size == 0)
+        return;
+    std::uint64_t word[max_limbs / 2];
+    int size = (b.size + 1) / 2;
+    for (int i = 0; i < size; i++)
+        word[i] = b.limb[2 * i] | (2 * i + 1 < b.size ? static_cast<std::uint64_t>(b.limb[2 * i + 1]) << 32 : 0);
+    for (; power > 0; power -= 27) {
+        // 5^r for r below 27 from the table of 10^r, m times 2^q: m moved down by r - q.
+        const std::uint64_t five = power >= 27 ? 7450580596923828125ULL : small_powers.m[power] >> (power - small_powers.q[power]);
+        std::uint64_t carry = 0;
+        for (int i = 0; i < size; i++) {
+            std::uint64_t high = 0;
+            std::uint64_t low = 0;
+            multiply_wide(word[i], five, high, low);
+            low += carry;
+            carry = high + (low < carry ? 1 : 0); // high is below 2^64 - 1: no carry out
+            word[i] = low;
+        }
+        if (carry != 0)
+            word[size++] = carry;
+    }
+    // Back in 32-bit limbs: the product is below 2^(32 max_limbs), so the top word's upper half
+    // is zero where the limbs would run out.
+    b.size = 0;
+    for (int i = 0; i < size; i++) {
+        b.limb[b.size++] = static_cast<std::uint32_t>(word[i]);
+        if (i + 1 < size || (word[i] >> 32) != 0)
+            b.limb[b.size++] = static_cast<std::uint32_t>(word[i] >> 32);
+    }
+    while (b.size > 0 && b.limb[b.size - 1] == 0)
+        b.size--;
+}
 
 // Whether a is less than, equal to or greater than b: -1, 0 or 1.
 int compare(const Big &a, const Big &b)
@@ -430,6 +530,23 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
         if (order != 0)
             return order;
         return count > exponent || tail ? 1 : 0;
+    }
+    // A value of few digits D times 10^-s, s > 0: D against h 5^s 2^(e + s), both integers,
+    // each side's power of two moved to it, costs less than the digits one by one. h 5^s is
+    // below 2^993 (h below 2^54, s at most 323 + 80), and D so moved is nearly as much.
+    const int s = count - exponent;
+    if (count <= 80 && s > 0) {
+        Big value;
+        set_digits(value, digits, count);
+        Big point;
+        set_small(point, h);
+        multiply_by_power_of_five(point, s);
+        if (e + s >= 0)
+            shift_left(point, e + s);
+        else
+            shift_left(value, -(e + s));
+        const int order = compare(value, point);
+        return order != 0 ? order : tail ? 1 : 0;
     }
     // Both times 10^p, p making the value's integer part its first exponent digits, none
     // where exponent <= 0: the point is then a times 2^-fraction.
@@ -531,34 +648,89 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     for (int i = 0; i < used; i++)
         w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     const int power = static_cast<int>(exponent) - used;
+    if (!long_digits && power >= 0 && power < step) {
+        // 10^power exact in 64 bits (5^26 is below 2^61), and w all of the value: their product
+        // in 128 bits is the value itself, rounded once.
+        const Approximation a = normalized(w);
+        std::uint64_t high = 0;
+        std::uint64_t rest = 0;
+        multiply_wide(a.m, small_powers.m[power], high, rest);
+        int top = a.q + small_powers.q[power] + 127;
+        if ((high >> 63) == 0) {
+            high = high << 1 | rest >> 63;
+            rest <<= 1;
+            top--;
+        }
+        return from_bits(negative, rounded_bits(high, top, rest != 0));
+    }
     const Approximation ten = power_of_ten(power, false);
     Approximation ten_above{ten.m + spread, ten.q};
     if (ten_above.m < ten.m) // into 2^64: the half of it, rounded up
         ten_above = {(ten_above.m >> 1 | 1ULL << 63) + 1, ten.q + 1};
     const Approximation low = multiply(normalized(w), ten, false);
-    const std::uint64_t below = rounded_bits(low.m, low.q + 63, false);
-    const Approximation w_above = normalized(long_digits ? w + 1 : w);
+    std::uint64_t below = rounded_bits(low.m, low.q + 63, false);
+    const Approximation high = multiply(normalized(long_digits ? w + 1 : w), ten_above, true);
+    std::uint64_t above = rounded_bits(high.m, high.q + 63, false);
     // Rounding never goes down as the value goes up: where both bounds round alike, so does
-    // the value between them. Where not, the bound above of 10^power worked out on its own
-    // lies closer still, and may round alike.
-    const Approximation first_high = multiply(w_above, ten_above, true);
-    std::uint64_t above = rounded_bits(first_high.m, first_high.q + 63, false);
-    if (above != below) {
-        const Approximation high = multiply(w_above, power_of_ten(power, true), true);
-        above = rounded_bits(high.m, high.q + 63, false);
-    }
+    // the value between them.
     if (below == above)
         return from_bits(negative, below);
-    // The bounds lie less than 2^-57 times the value apart (w + 1 is at most 1 + 10^-18
-    // times w), far closer than two points where rounding changes (a unit in the last place
-    // of a double is more than 2^-53 times it): they round to neighbours, and the value's
-    // digits compared exactly with the point half-way between the two decide.
+    // Where not, the value lies within about 2^-7 of a unit in the last place of a half-way
+    // point: (w + 1) / w is at most 1 + 10^-18, about 1 + 2^-60, and a unit is more than 2^-53
+    // times the value. Bounds in 128 bits, from the first 38 digits at most and from a bound of
+    // 10^power that close, lie at most 1 + 2^-121 apart, about 2^-68 of a unit: only a value
+    // closer than that to a point, or on it, is left for the exact comparison.
+    const int wide_used = count > 38 ? 38 : count;
+    Wide digits_low{0, w, 0};
+    if (wide_used > 19) {
+        // The first 19 digits times 10^(wide_used - 19), plus the next ones: below 10^38 < 2^127.
+        std::uint64_t next = 0;
+        std::uint64_t scale = 1;
+        for (int i = 19; i < wide_used; i++) {
+            next = next * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+            scale *= 10;
+        }
+        multiply_wide(w, scale, digits_low.high, digits_low.low);
+        digits_low.low += next;
+        digits_low.high += digits_low.low < next ? 1 : 0;
+    }
+    const bool wide_long = count > 38 || sticky;
+    const int wide_power = static_cast<int>(exponent) - wide_used;
+    const Wide ten_wide = wide_power_of_ten(wide_power);
+    const Wide value_wide = wide_normalized(digits_low);
+    const Wide low_wide = multiply(ten_wide, value_wide, false);
+    Wide high_wide = low_wide;
+    if (!wide_long && wide_power >= 0 && wide_power < step) {
+        // 10^wide_power exact: the product rounded up is the bound above.
+        high_wide = multiply(ten_wide, value_wide, true);
+    } else if ((high_wide.low += wide_spread) < wide_spread && ++high_wide.high == 0) {
+        // Into the next power of two: 2^128 units and the low word's, halved and rounded up.
+        high_wide = {1ULL << 63, (high_wide.low >> 1) + 1, high_wide.q + 1};
+    }
+    below = rounded_bits(low_wide.high, low_wide.q + 127, low_wide.low != 0);
+    above = rounded_bits(high_wide.high, high_wide.q + 127, high_wide.low != 0);
+    if (below == above)
+        return from_bits(negative, below);
+    // The bounds lie far closer than two points where rounding changes: they round to
+    // neighbours, and the value's digits compared exactly with the point half-way between the
+    // two decide. (A tail alone, past 800 digits whose last zeros were left out, makes w + 1 far
+    // above the value, which lies within 10^-700 of w times 10^power, so that the value rounds
+    // to the bound below's double or the next.)
     // The double of bits b is M times 2^e, and the next one up (M + 1) times 2^e, across a
     // power of two and into the infinity too.
     const std::uint64_t field = below >> 52;
     const std::uint64_t mantissa = field == 0 ? below : (below & 0xfffffffffffffULL) | 1ULL << 52;
     const int e = field == 0 ? -1074 : static_cast<int>(field) - 1075;
-    const int order = compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
+    // A value of at most 19 digits w times 10^-s, s from 1 to 26, that comes here is the point
+    // h 2^(e - 1) itself, a tie: were it not, it would lie at least 2^-62 of a unit from it,
+    // where the bounds, about 2^-68 of a unit apart, cannot both hold it and round apart. The
+    // two differ by (w - h 5^s 2^(e - 1 + s)) / 10^s: where e - 1 + s >= 0, a non-zero
+    // numerator is at least 1, and the value, below 2^64 10^-s, is at least 2^52 units, so the
+    // difference is at least 2^-12 of a unit; else, with both times 2^(1 - e - s), it is at
+    // least 2^(e - 1) / 5^s, half a unit over 5^26, above 2^-62 of one.
+    const bool tie = !long_digits && power < 0 && power > -step;
+    const int order =
+        tie ? 0 : compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
     const bool up = order > 0 || (order == 0 && (below & 1) != 0);
     return from_bits(negative, up ? below + 1 : below);
 }
@@ -584,4 +756,11 @@ double reader::hex_value(bool negative, const char *digits, int count, bool stic
         top--;
     }
     return from_bits(negative, rounded_bits(m, top, sticky));
+}
+
+reader::PowerBounds reader::power_of_ten_bounds(int power)
+{
+    const Approximation first = power_of_ten(power, false);
+    const Wide wide = wide_power_of_ten(power);
+    return {first.m, first.q, {wide.high, wide.low}, wide.q};
 }

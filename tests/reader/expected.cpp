@@ -58,9 +58,10 @@ int expected_integer(const std::string &consumed, int theirs)
     return static_cast<int>(odd == limit_odd ? limit : negative ? limit + 1 : limit - 1);
 }
 
+// Written otherwise than the reader's test, range by range, so that a slip in either shows.
 bool is_nan_char(char c)
 {
-    return (c >= '0' && c <= '9') || c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    return (c >= '0' && c <= '9') || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
 // Where glibc 2.36's "%lf" and C's scanf part; the one place that says so. C (C11 7.21.6.2)

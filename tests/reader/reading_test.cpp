@@ -10,11 +10,15 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -109,6 +113,20 @@ TEST(ReaderOnTarget, LongMantissasAndExponents)
          "0x" + ones + "p-20000", "0x." + zeros + "1p20000", "1e" + zeros + "5", "1e-" + zeros + "400",
          "1e" + ones, "1e-" + ones, "0." + zeros + "1e" + std::to_string(5000 + 300), "-" + zeros,
          "nan(" + ones + zeros + ")", "-nan(" + zeros}));
+}
+
+// Every byte as the first and as a middle character of a nan(...) payload, the ones just
+// outside its class among them ('/', ':', '@', '[', '^', '`', '{' and those above 0x7f):
+// only letters, digits and '_' continue it.
+TEST(ReaderOnTarget, EveryByteInANanPayload)
+{
+    std::vector<std::string> inputs;
+    for (int byte = 0; byte < 256; byte++) {
+        const std::string c(1, static_cast<char>(byte));
+        inputs.push_back("nan(" + c + ")");
+        inputs.push_back("nan(x" + c + "1)");
+    }
+    EXPECT_TRUE(read_as_expected(inputs));
 }
 
 using random_input::below;
@@ -358,3 +376,79 @@ TEST_P(ReaderRandom, AnswersNearTheEdges)
 INSTANTIATE_TEST_SUITE_P(Shards, ReaderRandom, testing::Range(0, 8));
 
 } // namespace
+
+// The answer of a stream that sees, as it hands out its bytes from within a read, whether
+// the stream's lock is held: from a second thread, which cannot take it then.
+struct LockProbe {
+    std::string text;
+    std::size_t at = 0;
+    std::FILE *stream = nullptr;
+    bool probed = false, held = false;
+};
+
+ssize_t probe_read(void *cookie, char *buffer, std::size_t size)
+{
+    LockProbe &p = *static_cast<LockProbe *>(cookie);
+    if (!p.probed) {
+        p.probed = true;
+        std::thread([&] {
+            p.held = ftrylockfile(p.stream) != 0;
+            if (!p.held)
+                funlockfile(p.stream);
+        }).join();
+    }
+    const std::size_t n = std::min(size, p.text.size() - p.at);
+    std::memcpy(buffer, p.text.data() + p.at, n);
+    p.at += n;
+    return static_cast<ssize_t>(n);
+}
+
+// The stream's lock, seen from a second thread, for each kind of read of each reader: a
+// number, no number, and the end of the input. The read holds it while it reads, and once the
+// read is over another thread takes it at once.
+TEST(ReaderLock, HeldThroughEachReadAndFreeAfterIt)
+{
+    struct Read {
+        const char *name;
+        const char *input;
+        bool real;
+    };
+    const Read reads[] = {{"an integer read", "7 ", false}, {"a failed integer read", "x", false},
+                          {"an integer read at the end", "", false}, {"a real read", "2.5 ", true},
+                          {"a failed real read", "x", true}, {"a real read at the end", "", true}};
+    for (const Read &r : reads) {
+        LockProbe probe;
+        probe.text = r.input;
+        cookie_io_functions_t functions = {probe_read, nullptr, nullptr, nullptr};
+        std::FILE *in = fopencookie(&probe, "r", functions);
+        ASSERT_NE(in, nullptr);
+        probe.stream = in;
+        // The read in a thread of its own, which stays until the lock is seen after it, and
+        // then lets go of a lock that the read left held: else exit would wait for it.
+        std::atomic<bool> done{false}, seen{false};
+        bool free = false;
+        std::thread reading([&] {
+            int number = 0;
+            double real = 0;
+            if (r.real)
+                read_real(in, &real);
+            else
+                read_integer(in, &number);
+            done = true;
+            while (!seen)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!free)
+                funlockfile(in);
+        });
+        while (!done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        free = ftrylockfile(in) == 0;
+        if (free)
+            funlockfile(in);
+        seen = true;
+        reading.join();
+        EXPECT_TRUE(probe.probed && probe.held) << r.name << " read with the stream's lock free";
+        EXPECT_TRUE(free) << r.name << " left the stream's lock held";
+        std::fclose(in);
+    }
+}

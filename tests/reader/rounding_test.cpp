@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -194,6 +195,9 @@ const DecimalCase decimal_cases[] = {
     {"tie_17_digits_stays_even", "18014398509481986e0", 17, Tail::none},
     {"tie_17_digits_broken_by_digit", "18014398509481986e0", 17, Tail::digit},
     {"tie_17_digits_broken_by_sticky", "18014398509481986e0", 17, Tail::sticky},
+    // A tie half-way between two integers, past 2^52, broken by a digit after 90: the point's
+    // fraction is one bit.
+    {"tie_at_a_half_broken_by_a_digit_past_90", "61047310921029465e-1", 90, Tail::digit},
     {"tie_broken_below_the_top_64_bits", "1180591620717411434497e0", 0, Tail::none}, // 2^70 + 2^17 + 1
     // 2^200 + 2^147 + 1: the tie broken by the lowest limb alone.
     {"tie_broken_by_the_lowest_limb", "1606938044258990453947923680586147734807949174969684883144705e0", 0,
@@ -201,6 +205,11 @@ const DecimalCase decimal_cases[] = {
     {"tie_above_one_stays_even", "0x1.00000000000008p0", 0, Tail::none},
     {"tie_above_one_goes_up_to_even", "0x1.00000000000018p0", 0, Tail::none},
     {"just_below_tie_above_one", "0x1.00000000000018p0", 0, Tail::below},
+    {"tie_above_one_broken_by_sticky", "0x1.00000000000008p0", 0, Tail::sticky},
+    // A tenth below a 39-digit point near 2^129: the 128-bit product of its bound carries from
+    // its lowest words.
+    {"just_below_a_point_where_the_wide_product_carries", "6817299966711570272525401521206109143039e-1", 0,
+     Tail::none},
     // The longest half-way points, between subnormals: 767 and 768 digits, then the first
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
@@ -208,6 +217,11 @@ const DecimalCase decimal_cases[] = {
     {"tie_768_digits", "0x1.ffffffffffffdp-1023", 768, Tail::none},
     {"tie_768_digits_broken_by_digit", "0x1.ffffffffffffdp-1023", 768, Tail::digit},
     {"tie_768_digits_broken_by_sticky", "0x1.ffffffffffffdp-1023", 768, Tail::sticky},
+    // The first 99 digits, eleven chunks of nine, of a 768-digit tie that goes up to even: the
+    // value's digits end before the point's, below it, and it goes down.
+    {"tie_768_digits_going_up_cut_to_99",
+     "222507385850720014792611811421604362279723380990890091790382088107529337084971194416551498349063135e-406", 0,
+     Tail::none},
     {"tie_799_digits", "0x1.0000000000002p-1024", 799, Tail::none},
     {"tie_799_digits_broken_by_800th", "0x1.0000000000002p-1024", 799, Tail::digit},
     {"tie_800_digits", "0x1.0000000000002p-1024", 800, Tail::none},
@@ -355,6 +369,25 @@ TEST(DecimalTies, ExactIntegerWithATailStaysDown)
     }
 }
 
+// point = the half-way point above a random double d in [10^(decade - 1), 10^decade), exact
+// in point's 2400 bits; next is the double above d. False where there is no such pair.
+bool point_above_a_double(mpfr_t point, long decade, random_input::Rng &rng, double &next)
+{
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_set_ui(point, 10, MPFR_RNDN);
+    mpfr_pow_si(point, point, decade - 1, MPFR_RNDN);
+    mpfr_mul_d(point, point, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
+    const double d = mpfr_get_d(point, MPFR_RNDN);
+    next = std::nextafter(d, INFINITY);
+    if (d == 0 || std::isinf(next))
+        return false;
+    mpfr_set_d(point, d, MPFR_RNDN);
+    mpfr_add_d(point, point, next, MPFR_RNDN);
+    mpfr_div_2ui(point, point, 1, MPFR_RNDN);
+    return true;
+}
+
 // Nineteen or twenty digits u, the least times 10^P above a point p half-way between two doubles, for
 // every P that they reach: u 10^P lies less than 10^P above p, within a unit of
 // the 64th bit of p, so that only a true bound above of 10^P sends it up. A bound a tenth of
@@ -368,16 +401,10 @@ TEST(DecimalTies, NineteenDigitsJustAboveAPoint)
     for (long power = -342; power <= 309 - length; power++) {
         for (int row = 0; row < 100; row++) {
             // A double d in [10^(P + length - 1), 10^(P + length)), and the point above it.
-            mpfr_set_ui(ten, 10, MPFR_RNDN);
-            mpfr_pow_si(x, ten, power + length - 1, MPFR_RNDN);
-            mpfr_mul_d(x, x, 1 + 8.9 * random_input::below(rng, 1000000) / 1e6, MPFR_RNDN);
-            const double d = mpfr_get_d(x, MPFR_RNDN);
-            const double next = std::nextafter(d, INFINITY);
-            if (d == 0 || std::isinf(next))
+            double next = 0;
+            if (!point_above_a_double(point, power + length, rng, next))
                 continue;
-            mpfr_set_d(point, d, MPFR_RNDN);
-            mpfr_add_d(point, point, next, MPFR_RNDN); // exact in 2400 bits
-            mpfr_div_2ui(point, point, 1, MPFR_RNDN);
+            mpfr_set_ui(ten, 10, MPFR_RNDN);
             mpfr_pow_si(ten, ten, power, MPFR_RNDN); // exact for power >= 0
             if (power >= 0)
                 mpfr_div(x, point, ten, MPFR_RNDU); // not an integer, and far from one at 2400 bits
@@ -500,6 +527,55 @@ std::string dyadic_digits(std::uint64_t odd, long power, long &exponent)
     const std::string digits = integer_digits(x, exponent); // exact: at most 400 digits here
     mpfr_clear(x);
     return digits;
+}
+
+// Exact ties at every power of two that a tie's last bit reaches, 2^-1075 to 2^970, written
+// out in full, so that the point's last bit falls at every place within a 32-bit limb and its
+// fraction or integer fills every number of limbs: each goes to the even neighbour, down or
+// up as its mantissa is even or odd. A third tie at each power is the odd H whose
+// product with 5^p ends in the 32 bits 1, where the comparison scales a point below 10^-p by
+// 5^p (p = 0 from 1 on, so 2^21 + 2^-32 among them): its lowest limb is then the least it can
+// be.
+TEST(DecimalTies, ExactTieAtEveryPowerOfTwo)
+{
+    random_input::Rng rng(2097152);
+    mpfr_t x;
+    mpfr_init2(x, 64);
+    for (long t = -1075; t <= 970; t++) {
+        for (int row = 0; row < 3; row++) {
+            // The double below the tie, M times 2^(t + 1): subnormal or normal at the least
+            // unit, normal above it.
+            const std::uint64_t top = t == -1075 ? rng() % (1ULL << 53) : (1ULL << 52) | (rng() % (1ULL << 52));
+            std::uint64_t m = (top & ~1ULL) | (row == 1 ? 1 : 0);
+            long exponent = 0;
+            std::string digits;
+            mpfr_set_emin(mpfr_get_emin_min());
+            mpfr_set_emax(mpfr_get_emax_max());
+            for (int pass = 0; pass < 2; pass++) {
+                mpfr_set_uj_2exp(x, 2 * m + 1, t, MPFR_RNDN); // exact: 54 bits
+                digits = integer_digits(x, exponent, 800);    // exact: 768 digits at most
+                if (row < 2 || pass == 1)
+                    break;
+                // H = 2M + 1 with H 5^p = 1 modulo 2^32: H the inverse of 5^p, by Newton's iteration.
+                std::uint32_t five = 1;
+                for (long i = 0; i < -exponent; i++)
+                    five *= 5;
+                std::uint32_t inverse = 1;
+                for (int i = 0; i < 5; i++)
+                    inverse *= 2 - five * inverse;
+                m = (m & ~0xffffffffULL) | (inverse >> 1); // 2M + 1 now ends in inverse
+            }
+            const double expected = correctly_rounded(written(digits, false, exponent));
+            const std::uint64_t even = m + (m & 1);
+            const double tie_to = std::ldexp(static_cast<double>(even), static_cast<int>(t + 1));
+            ASSERT_EQ(bits_of(tie_to), bits_of(expected)) << digits << "e" << exponent << " is not a tie to " << tie_to;
+            const double ours =
+                reader::decimal_value(false, digits.data(), static_cast<int>(digits.size()), false, exponent);
+            EXPECT_EQ(bits_of(expected), bits_of(ours)) << "the tie above " << m << " times 2^" << t + 1 << ": MPFR "
+                                                        << std::hexfloat << expected << ", ours " << ours;
+        }
+    }
+    mpfr_clear(x);
 }
 
 // Ties just above 2^b, 2^b (1 + 2^-k) plus half a unit in the last place, for whole parts of
@@ -643,6 +719,111 @@ TEST(DecimalPowers, PointsOfEveryDecadeWrittenShort)
         }
     }
     mpfr_clear(x);
+}
+
+// m, a bound in 128 bits (high word first), plus units of its last place, times 2^q, against
+// 10^power, exactly: below 0, 0 or above 0 as it is below, at or above it.
+int against_power_of_ten(const std::uint64_t m[2], long units, long q, long power)
+{
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_t bound, ten;
+    mpfr_inits2(2000, bound, ten, static_cast<mpfr_ptr>(nullptr)); // every step below exact
+    mpfr_set_uj_2exp(bound, m[0], 64, MPFR_RNDN);
+    mpfr_set_uj(ten, m[1], MPFR_RNDN);
+    mpfr_add(bound, bound, ten, MPFR_RNDN);
+    mpfr_add_si(bound, bound, units, MPFR_RNDN);
+    mpfr_mul_2si(bound, bound, q, MPFR_RNDN);
+    mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN); // 5^361: 839 bits
+    int order = 0;
+    if (power >= 0) {
+        order = mpfr_cmp(bound, ten);
+    } else {
+        mpfr_mul(bound, bound, ten, MPFR_RNDN);
+        order = mpfr_cmp_ui(bound, 1);
+    }
+    mpfr_clears(bound, ten, static_cast<mpfr_ptr>(nullptr));
+    return order;
+}
+
+// The bounds of 10^P that decimal_value works with, for every P it reads them for, against
+// 10^P itself. The 128-bit bound of 10^(27k), the table's entry as it is, is its floor: not
+// above it and less than a unit below; for the other powers, a product with an exact 10^r,
+// less than wide_power_slack units below. The first bound, in 64 bits, is not above 10^P, and
+// the bound above taken from it, power_spread units higher, not below. An entry moved one unit
+// either way fails. The loop starts at the table's first entry, 10^-378, which no power below
+// -361 reads but which the rest lean on.
+TEST(DecimalPowers, TableAndBoundsAgainstMpfr)
+{
+    for (long power = -378; power <= 308; power++) {
+        const reader::PowerBounds b = reader::power_of_ten_bounds(static_cast<int>(power));
+        const long slack = power % 27 == 0 ? 1 : reader::wide_power_slack;
+        EXPECT_LE(against_power_of_ten(b.wide_m, 0, b.wide_q, power), 0) << "the bound of 10^" << power << " is above it";
+        EXPECT_GT(against_power_of_ten(b.wide_m, slack, b.wide_q, power), 0)
+            << "the bound of 10^" << power << " is " << slack << " units or more below it";
+        const std::uint64_t first[2] = {0, b.first_m};
+        EXPECT_LE(against_power_of_ten(first, 0, b.first_q, power), 0) << "the first bound of 10^" << power << " is above it";
+        EXPECT_GE(against_power_of_ten(first, static_cast<long>(reader::power_spread), b.first_q, power), 0)
+            << "the first bound of 10^" << power << " is more than power_spread units below it";
+    }
+}
+
+// Near a half-way point p at each step of the table, 10^(27k) and 10^(27k + r) for a random r,
+// from both sides: the integers just below and just above p over 10^P, of 19 digits (read
+// with the 64-bit bounds) and of up to 38 (read with the 128-bit ones), and the one below with
+// zeros and a non-zero digit past the 38th, which lies closer still. Only bounds right to their
+// last units round all of them as MPFR does.
+TEST(DecimalPowers, NearAPointAtEachStep)
+{
+    random_input::Rng rng(27);
+    mpfr_t point, ten, w;
+    mpfr_inits2(2400, point, ten, w, static_cast<mpfr_ptr>(nullptr));
+    for (long k = -14; k <= 11; k++) {
+        for (long power : {27 * k, 27 * k + 1 + random_input::below(rng, 26)}) {
+            for (long length : {19L, 38L}) {
+                // w times 10^P must lie within the range of doubles.
+                const long digits_used = std::min(length, 308 - power);
+                if (digits_used < 1 || power + digits_used < -322)
+                    continue;
+                for (int row = 0; row < 20; row++) {
+                    // A double d in [10^(P + digits - 1), 10^(P + digits)), and the point above it.
+                    double next = 0;
+                    if (!point_above_a_double(point, power + digits_used, rng, next))
+                        continue;
+                    for (mpfr_rnd_t side : {MPFR_RNDD, MPFR_RNDU}) {
+                        // w = p / 10^P rounded to an integer toward the side: exact where P < 0.
+                        mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN);
+                        if (power >= 0)
+                            mpfr_div(w, point, ten, side);
+                        else
+                            mpfr_mul(w, point, ten, side);
+                        mpfr_rint(w, w, side);
+                        mpfr_exp_t written_length = 0;
+                        char *text = mpfr_get_str(nullptr, &written_length, 10, 0, w, MPFR_RNDN);
+                        std::string digits = text;
+                        mpfr_free_str(text);
+                        if (written_length > 38)
+                            continue;
+                        digits.resize(static_cast<std::size_t>(written_length));
+                        std::vector<std::string> forms = {digits};
+                        if (side == MPFR_RNDD)
+                            forms.push_back(digits + std::string(static_cast<std::size_t>(40 - written_length), '0') + "1");
+                        for (std::string form : forms) {
+                            const long exponent = power + written_length;
+                            form.erase(form.find_last_not_of('0') + 1);
+                            const std::string number = written(form, false, exponent);
+                            const double expected = correctly_rounded(number);
+                            const double ours = reader::decimal_value(false, form.data(), static_cast<int>(form.size()),
+                                                                      false, exponent);
+                            EXPECT_EQ(bits_of(expected), bits_of(ours))
+                                << number << ": MPFR " << std::hexfloat << expected << ", ours " << ours;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    mpfr_clears(point, ten, w, static_cast<mpfr_ptr>(nullptr));
 }
 
 double read_by_our_reader(const std::string &text)
