@@ -487,6 +487,17 @@ int compare(const Big &a, const Big &b)
     return 0;
 }
 
+// Whether a is less than, equal to or greater than b times 2^shift, the power of two moved to
+// whichever side it makes larger.
+int compare_shifted(Big &a, Big &b, int shift)
+{
+    if (shift >= 0)
+        shift_left(b, shift);
+    else
+        shift_left(a, -shift);
+    return compare(a, b);
+}
+
 void set_small(Big &b, std::uint64_t value)
 {
     b.limb[0] = static_cast<std::uint32_t>(value);
@@ -522,11 +533,7 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
         multiply_by_power_of_five(value, zeros);
         Big point;
         set_small(point, h);
-        if (zeros < e)
-            shift_left(point, e - zeros);
-        else
-            shift_left(value, zeros - e);
-        const int order = compare(value, point);
+        const int order = compare_shifted(value, point, e - zeros);
         if (order != 0)
             return order;
         return count > exponent || tail ? 1 : 0;
@@ -541,11 +548,7 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
         Big point;
         set_small(point, h);
         multiply_by_power_of_five(point, s);
-        if (e + s >= 0)
-            shift_left(point, e + s);
-        else
-            shift_left(value, -(e + s));
-        const int order = compare(value, point);
+        const int order = compare_shifted(value, point, e + s);
         return order != 0 ? order : tail ? 1 : 0;
     }
     // Both times 10^p, p making the value's integer part its first exponent digits, none
@@ -623,22 +626,6 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (exponent < -323)
         return signed_zero(negative);
-    // The value is the digits as an integer times 10^scale, scale from -1123 to 308.
-    const int scale = static_cast<int>(exponent) - count;
-
-    // Clinger's fast path: the integer and the power of ten both exact as doubles, so that one
-    // multiplication or division rounds the exact value once.
-    if (!sticky && count <= 16 && scale >= -22 && scale <= 22) {
-        std::uint64_t whole = 0;
-        for (int i = 0; i < count; i++)
-            whole = whole * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-        if (whole < 1ULL << 53) {
-            const double w = static_cast<double>(whole);
-            const double value = scale >= 0 ? w * exact_powers_of_ten[scale] : w / exact_powers_of_ten[-scale];
-            return negative ? -value : value;
-        }
-    }
-
     // The first 19 digits at most, w, and the value's bounds from them: w times 10^power where
     // that is all of it, else above that and below (w + 1) times 10^power, which is at most
     // 1 + 10^-18 times as much.
@@ -648,6 +635,14 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
     for (int i = 0; i < used; i++)
         w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     const int power = static_cast<int>(exponent) - used;
+
+    // Clinger's fast path: w all of the value, and w and the power of ten both exact as doubles,
+    // so that one multiplication or division rounds the exact value once.
+    if (!long_digits && w < 1ULL << 53 && power >= -22 && power <= 22) {
+        const double whole = static_cast<double>(w);
+        const double value = power >= 0 ? whole * exact_powers_of_ten[power] : whole / exact_powers_of_ten[-power];
+        return negative ? -value : value;
+    }
     if (!long_digits && power >= 0 && power < step) {
         // 10^power exact in 64 bits (5^26 is below 2^61), and w all of the value: their product
         // in 128 bits is the value itself, rounded once.
