@@ -388,6 +388,17 @@ bool point_above_a_double(mpfr_t point, long decade, random_input::Rng &rng, dou
     return true;
 }
 
+// out = point / 10^power, rounded toward rnd, with ten (of point's precision) as room for
+// 10^|power|, which is exact there: the quotient is exact where power < 0.
+void over_power_of_ten(mpfr_t out, mpfr_t point, mpfr_t ten, long power, mpfr_rnd_t rnd)
+{
+    mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN);
+    if (power >= 0)
+        mpfr_div(out, point, ten, rnd);
+    else
+        mpfr_mul(out, point, ten, rnd);
+}
+
 // Nineteen or twenty digits u, the least times 10^P above a point p half-way between two doubles, for
 // every P that they reach: u 10^P lies less than 10^P above p, within a unit of
 // the 64th bit of p, so that only a true bound above of 10^P sends it up. A bound a tenth of
@@ -404,12 +415,7 @@ TEST(DecimalTies, NineteenDigitsJustAboveAPoint)
             double next = 0;
             if (!point_above_a_double(point, power + length, rng, next))
                 continue;
-            mpfr_set_ui(ten, 10, MPFR_RNDN);
-            mpfr_pow_si(ten, ten, power, MPFR_RNDN); // exact for power >= 0
-            if (power >= 0)
-                mpfr_div(x, point, ten, MPFR_RNDU); // not an integer, and far from one at 2400 bits
-            else
-                mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(-power), MPFR_RNDN), mpfr_mul(x, point, ten, MPFR_RNDN);
+            over_power_of_ten(x, point, ten, power, MPFR_RNDU); // where inexact, far from an integer
             const bool tie = mpfr_integer_p(x) != 0;
             mpfr_ceil(x, x);
             mpfr_exp_t written_length = 0;
@@ -791,12 +797,8 @@ TEST(DecimalPowers, NearAPointAtEachStep)
                     if (!point_above_a_double(point, power + digits_used, rng, next))
                         continue;
                     for (mpfr_rnd_t side : {MPFR_RNDD, MPFR_RNDU}) {
-                        // w = p / 10^P rounded to an integer toward the side: exact where P < 0.
-                        mpfr_ui_pow_ui(ten, 10, static_cast<unsigned long>(power < 0 ? -power : power), MPFR_RNDN);
-                        if (power >= 0)
-                            mpfr_div(w, point, ten, side);
-                        else
-                            mpfr_mul(w, point, ten, side);
+                        // w = p / 10^P rounded to an integer toward the side.
+                        over_power_of_ten(w, point, ten, power, side);
                         mpfr_rint(w, w, side);
                         mpfr_exp_t written_length = 0;
                         char *text = mpfr_get_str(nullptr, &written_length, 10, 0, w, MPFR_RNDN);
