@@ -15,13 +15,31 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
   GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
 endif()
 
-# The manual pages with the version filled in (@VERSION@), for both systems.
+# The manual pages with the version and its date filled in (@VERSION@, @DATE@), for both
+# systems: the date is the changelog's top entry's, as YYYY-MM-DD.
 function(configure_pages VERSION)
+  file(STRINGS packaging/changelog trailer REGEX "^ -- .*  [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ " LIMIT_COUNT 1)
+  if(NOT trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
+    message(FATAL_ERROR "packaging/changelog: no dated line ends its top entry")
+  endif()
+  set(day ${CMAKE_MATCH_1})
+  set(year ${CMAKE_MATCH_3})
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  math(EXPR month "${month} + 1")
+  foreach(number month day)
+    string(LENGTH "${${number}}" length)
+    if(length EQUAL 1)
+      set(${number} 0${${number}})
+    endif()
+  endforeach()
+  set(DATE ${year}-${month}-${day})
   foreach(page IN LISTS PROGRAMS)
     configure_file(man/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   endforeach()
 endfunction()
 configure_pages(${PROJECT_VERSION})
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
 
 if(WIN32)
   # Named by processor: win64, or win32 for the 32-bit build. The zip's folder bears the name.

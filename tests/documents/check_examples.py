@@ -64,7 +64,7 @@ LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod
 CMD_PROMPT = "C:\\...>"
 PS_PROMPT = "PS C:\\...> "
 # What the build fills in of a text.
-PLACEHOLDER = re.compile(r"@(?:VERSION|FOLDER|UNAME)@")
+PLACEHOLDER = re.compile(r"@(?:VERSION|DATE|FOLDER|UNAME)@")
 # A version in a download's name, which the downloads text writes "*".
 VERSION_IN_NAME = re.compile(r"(?<=console-programs[-_])[0-9]+(?:\.[0-9]+)+(?=[-_.])")
 
