@@ -15,9 +15,12 @@ if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
   GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
 endif()
 
-# The manual pages with the version and its date filled in (@VERSION@, @DATE@), for both
-# systems: the date is the changelog's top entry's, as YYYY-MM-DD.
+# The manual pages with their shared preamble (man/preamble.man), the version and its date
+# filled in (@PREAMBLE@, @VERSION@, @DATE@), for both systems: the date is the changelog's top
+# entry's, as YYYY-MM-DD.
 function(configure_pages VERSION)
+  file(READ man/preamble.man PREAMBLE)
+  string(REGEX REPLACE "\n$" "" PREAMBLE "${PREAMBLE}")
   file(STRINGS packaging/changelog trailer REGEX "^ -- .*  [A-Z][a-z][a-z], [0-9]+ [A-Z][a-z][a-z] [0-9]+ " LIMIT_COUNT 1)
   if(NOT trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9]+) ")
     message(FATAL_ERROR "packaging/changelog: no dated line ends its top entry")
@@ -39,7 +42,8 @@ function(configure_pages VERSION)
   endforeach()
 endfunction()
 configure_pages(${PROJECT_VERSION})
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
+                                                               ${CMAKE_SOURCE_DIR}/man/preamble.man)
 
 if(WIN32)
   # Named by processor: win64, or win32 for the 32-bit build. The zip's folder bears the name.
