@@ -3,8 +3,8 @@
 # (x86_64-linux-musl-static and the others), as a user unpacks it, through that
 # architecture's tests. ARCHIVE is by default the one cpack -G TGZ makes in build-PRESET.
 #   - It is unpacked into build-PRESET/unpacked, and holds one folder of its own name with
-#     README.md, LICENSE, the programs in bin/, their pages in share/man/man1/ and the
-#     changelog in share/doc/console-programs/, and nothing else.
+#     README.md, LICENSE, CHANGES, the programs in bin/ and their pages in share/man/man1/,
+#     and nothing else.
 #   - Its README.md is the archive user's (packaging/README-linux.md), naming its folder;
 #     natively, its examples run as written (check_examples.py downloads).
 #   - ctest in its bin/ runs the build's tests against the programs there, beside which go
@@ -30,9 +30,9 @@ mkdir -p "$unpacked"
 tar -C "$unpacked" -xzf "$archive"
 [ "$(ls "$unpacked")" = "$name" ] || { echo "$archive does not hold one folder $name: $(ls "$unpacked")"; exit 1; }
 
-expected="$name/LICENSE
-$name/README.md
-$name/share/doc/console-programs/changelog.gz"
+expected="$name/CHANGES
+$name/LICENSE
+$name/README.md"
 while read -r program; do
   expected+=$'\n'"$name/bin/$program"$'\n'"$name/share/man/man1/$program.1.gz"
 done <"$build/programs.txt"

@@ -1,7 +1,7 @@
 #!/bin/sh
 # version_resource_check.sh SOURCE_DIR PROGRAM.exe...: each Windows program's version resource,
 # as binutils' windres reads it back out of the .exe, names console-programs at the version of
-# CMakeLists.txt's project(), in the strings and in the fixed part; its description is the line
+# the changelog's top entry, in the strings and in the fixed part; its description is the line
 # under NAME of the program's manual page, the copyright the licence's line.
 set -eu
 source=$1
@@ -9,7 +9,7 @@ shift
 [ $# -gt 0 ] || { echo "version_resource_check.sh: no program named"; exit 1; }
 windres=$(command -v x86_64-w64-mingw32-windres || command -v windres) ||
   { echo "no windres (Debian: apt-get install binutils-mingw-w64-x86-64)"; exit 1; }
-version=$(sed -n 's/^project([a-z_]* VERSION \([0-9]*\.[0-9]*\.[0-9]*\) .*/\1/p' "$source/CMakeLists.txt")
+version=$(sed -n '1s/^console-programs (\([0-9]*\.[0-9]*\.[0-9]*\)) .*/\1/p' "$source/packaging/changelog")
 numbers=$(echo "$version" | sed 's/\./, /g')
 copyright=$(grep -m 1 '^Copyright ' "$source/LICENSE")
 status=0

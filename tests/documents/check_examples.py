@@ -57,9 +57,10 @@ import tempfile
 # A number first, so that each program that reads it consumes some of it, and its offset moves
 # even where the C library gives back at exit what it read ahead.
 OUTER_INPUT = "7 outer input that no example reads"
-# What a Windows text must not say: manual sections, the C library's names, the shell's prompt.
+# What a Windows text must not say: manual sections and a manual page's headings, the C
+# library's names, the shell's prompt.
 LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod|stdio|Ctrl-D|^\s*\$ |"
-                        r"\bprintf '|%d|%lf|\bdouble\b(?!-)|C runtime|^(?:NAME|SYNOPSIS)\s*$")
+                        r"\bprintf '|%d|%lf|\bdouble\b(?!-)|C runtime|^(?:NAME|SYNOPSIS|DESCRIPTION|SEE ALSO)\s*$")
 # Command Prompt's prompt as the Windows texts show it, and PowerShell's.
 CMD_PROMPT = "C:\\...>"
 PS_PROMPT = "PS C:\\...> "

@@ -1,15 +1,15 @@
 #!/bin/sh
-# version_check.sh VERSION SOURCE PROGRAM...: the version stands in project() alone. Fails,
-# naming each place, where a text that ships spells a version: the manual pages (whose .TH
-# takes @VERSION@ from the build), the READMEs of the archives and zips (@VERSION@,
-# @FOLDER@), README.md, HACKING.md and DOWNLOADS.md (which write "*" in a download's name).
-# Only the changelog spells versions, its history, and its top entry must be VERSION.
+# version_check.sh SOURCE PROGRAM...: the version stands in the changelog's top entry alone,
+# which project() reads. Fails, naming each place, where a text that ships spells a version:
+# the manual pages and their preamble (whose .TH takes @VERSION@ from the build), the READMEs
+# of the archives and zips (@VERSION@, @FOLDER@), README.md, HACKING.md and DOWNLOADS.md
+# (which write "*" in a download's name).
 set -eu
-version=$1 source=$2
-shift 2
+source=$1
+shift
 [ $# -gt 0 ] || { echo "version_check.sh: no program named"; exit 1; }
 status=0
-texts="README.md HACKING.md DOWNLOADS.md packaging/README-windows.txt packaging/README-linux.md"
+texts="README.md HACKING.md DOWNLOADS.md packaging/README-windows.txt packaging/README-linux.md man/preamble.man"
 for program; do
   page=man/$program.1
   if [ ! -f "$source/$page" ]; then
@@ -27,7 +27,5 @@ for text in $texts; do
     status=1
   fi
 done
-head -n 1 "$source/packaging/changelog" | grep -q "^console-programs ($version) " ||
-  { echo "packaging/changelog: its top entry is not $version: $(head -n 1 "$source/packaging/changelog")"; status=1; }
-[ $status -ne 0 ] || echo "no text spells a version, and the changelog's top entry is $version"
+[ $status -ne 0 ] || echo "no text spells a version: each takes the changelog's top entry from the build"
 exit $status
