@@ -6,42 +6,22 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { delimiter, join } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
-import { pageFile, programDir } from './where.mjs';
+import { launch, pageFile, programDir } from './support.mjs';
 
-const chromium = process.env.CHROMIUM || findOnPath('chromium');
 const pageUrl = pathToFileURL(pageFile).href;
+let chromium;
 let browser;
-let profile;
-
-function findOnPath(name) {
-  for (const folder of (process.env.PATH || '').split(delimiter)) {
-    try {
-      accessSync(join(folder, name), constants.X_OK);
-      return join(folder, name);
-    } catch {}
-  }
-  throw new Error(`no ${name} on PATH: install it (Debian: apt-get install chromium) or name it in CHROMIUM`);
-}
 
 before(async () => {
-  profile = mkdtempSync(join(tmpdir(), 'chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0)
-    args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
+  chromium = await launch();
+  browser = chromium.browser;
 });
 
-after(async () => {
-  await browser?.close();
-  rmSync(profile, { recursive: true, force: true });
-});
+after(() => chromium?.close());
 
 // A page that may ask for nothing but itself: every other request is refused and kept.
 async function open(url = pageUrl, viewport = { width: 800, height: 700 }) {
