@@ -177,6 +177,22 @@ test('at 360 px wide nothing scrolls sideways, and the text is 16 px at least', 
   await closed(tab);
 });
 
+test("the page follows the system's light or dark setting", async () => {
+  const tab = await open();
+  const lightness = (selector, property) => tab.$eval(selector, (element, name) => {
+    const [r, g, b] = getComputedStyle(element)[name].match(/\d+/g).map(Number);
+    return (r + g + b) / 3;
+  }, property);
+  for (const scheme of ['light', 'dark']) {
+    await tab.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: scheme }]);
+    const dark = scheme === 'dark';
+    assert.equal(await lightness('body', 'backgroundColor') < 128, dark, `${scheme}: the ground`);
+    assert.equal(await lightness('#output', 'color') > 128, dark, `${scheme}: the output`);
+    assert.equal(await lightness('#answer', 'color') > 128, dark, `${scheme}: the answer`);
+  }
+  await closed(tab);
+});
+
 test('the accessibility tree has the output as a live log and the answer labelled', async () => {
   const tab = await open();
   const tree = await tab.accessibility.snapshot({ interestingOnly: false });
@@ -201,6 +217,8 @@ test('served by a plain static host it works, and asks for nothing more', async 
     const tab = await open(url);
     await take(tab, [line('2'), { paste: '4\n6\n' }]);
     assert.equal(await status(tab), 'parity ended with exit status 0.');
+    // Its own host included: the page's policy lets nothing be fetched.
+    assert.equal(await tab.evaluate(() => fetch('/more').then(() => 'fetched', () => 'refused')), 'refused');
     await closed(tab);
   } finally {
     server.close();
