@@ -74,7 +74,8 @@ async function take(tab, steps) {
   }
 }
 
-// The bytes the program reads after the steps, as a console hands them over.
+// The bytes the program reads after the steps, as a console hands them over; a pasted CR LF
+// is one line end, as the page takes it.
 function typedInput(steps) {
   let input = '';
   let field = '';
@@ -82,7 +83,7 @@ function typedInput(steps) {
     if ('line' in step)
       input += field + step.line + '\n', field = '';
     else if ('paste' in step) {
-      const lines = (field + step.paste).split('\n');
+      const lines = (field + step.paste).split(/\r?\n|\r/);
       field = lines.pop();
       input += lines.map((line) => line + '\n').join('');
     } else if ('keys' in step)
