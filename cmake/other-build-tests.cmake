@@ -55,6 +55,11 @@ set(launcher_missing "qemu-user (Debian: apt-get install qemu-user)")
 if(WIN32)
   set(launcher_missing "Wine (Debian: apt-get install wine wine64)")
   set(target windows)
+elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
+  set(launcher_missing "Node (Debian: apt-get install nodejs)")
+  set(target wasm32-wasi)
+  # A module is linked whole, with no NEEDED, and no nm or objdump reads it.
+  string(APPEND host_only "|^programs_need_no_cxx_runtime$|^programs_call_no_library_conversion$")
 elseif(CMAKE_CXX_COMPILER MATCHES "musl-g\\+\\+$")
   # Named as the musl presets are: by the processor that the archive is named for.
   if(MUSL_ARCHIVE_PROCESSOR)

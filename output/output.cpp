@@ -1,7 +1,10 @@
 #include "output.h"
 
 #include <cerrno>
+// wasi-libc refuses <signal.h> without its emulation of signals, which WASI does not have.
+#ifndef __wasi__
 #include <csignal>
+#endif
 #include <cstdio>
 #include <cstring>
 #ifdef _WIN32

@@ -25,7 +25,7 @@ present=$(cd "$out" && find . -maxdepth 1 -type f ! -name SHA256SUMS -printf '%f
 # The names that each kind of preset's download must have: an archive named as its preset,
 # a package by the architecture's Debian name.
 expected=("console-programs-$version-win64.zip" "console-programs-$version-win32.zip" "console-programs_${version}_amd64.deb")
-expected+=("console-programs-$version.tar.gz")
+expected+=("console-programs-$version.tar.gz" "console-programs-$version.html")
 names=$(python3 cmake/presets.py archives | cut -d " " -f 1)
 for preset in $names; do expected+=("console-programs-$version-${preset%-static}.tar.gz"); done
 names=$(python3 cmake/presets.py cross)

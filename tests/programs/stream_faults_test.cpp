@@ -32,16 +32,15 @@ struct Fault {
     driver::Stream in;
     driver::Stream out;
     const char *reason; // why the output is lost, in strerror's words; nullptr where it is written
-    // Where the target has SIGPIPE, the program ends by it instead, even with it left ignored by
-    // the caller, as the driver leaves it here.
+    // Where the target has SIGPIPE, the program ends by it, even with it left ignored by the
+    // caller, as the driver leaves it here; elsewhere the reason is driver::broken_pipe_error().
     bool sigpipe = false;
 };
 
 const Fault faults[] = {
     {"output_on_full_device", driver::Stream::pipe, driver::Stream::dev_full, "No space left on device"},
     {"output_closed", driver::Stream::pipe, driver::Stream::closed, "Bad file descriptor"},
-    // Windows has no SIGPIPE, and its runtime gives EINVAL for the write.
-    {"output_pipe_reader_gone", driver::Stream::pipe, driver::Stream::reader_gone, "Invalid argument", true},
+    {"output_pipe_reader_gone", driver::Stream::pipe, driver::Stream::reader_gone, nullptr, true},
     {"input_closed", driver::Stream::closed, driver::Stream::pipe, nullptr},
     {"input_read_error", driver::Stream::read_error, driver::Stream::pipe, nullptr},
     // The reason is the write's, not the read's that failed after it.
@@ -69,19 +68,21 @@ TEST_P(StreamFaults, WrittenOutputIsSuccessAndLostOutputFailure)
     options.out = fault.out;
     options.sigpipe_ignored = fault.sigpipe;
     driver::Result r = driver::run(program.name, program.answers, options);
-    if (fault.sigpipe && !driver::target_is_windows()) {
+    const std::string pipe_error = driver::broken_pipe_error();
+    if (fault.sigpipe && pipe_error.empty()) {
         EXPECT_TRUE(!r.exited && !r.timed_out && r.status == SIGPIPE)
             << (r.timed_out ? "did not end in time" : r.exited ? "exited with status " : "killed by signal ") << r.status;
         EXPECT_EQ("", r.err) << driver::visible(r.err);
         return;
     }
     ASSERT_TRUE(r.exited) << (r.timed_out ? "did not end in time" : "killed by signal ") << r.status;
-    if (fault.reason == nullptr) {
+    const char *reason = fault.sigpipe ? pipe_error.c_str() : fault.reason;
+    if (reason == nullptr) {
         EXPECT_EQ(0, r.status);
         EXPECT_EQ("", r.err) << driver::visible(r.err);
         EXPECT_EQ(driver::visible(driver::as_written(program.output_without_input)), driver::visible(r.out));
     } else {
-        const std::string line = std::string(program.name) + ": cannot write the output: " + fault.reason + "\n";
+        const std::string line = std::string(program.name) + ": cannot write the output: " + reason + "\n";
         EXPECT_EQ(1, r.status);
         EXPECT_EQ(driver::visible(driver::as_written(line)), driver::visible(r.err));
     }

@@ -308,12 +308,24 @@ std::string nan_printed()
         {"x86_64-linux-musl-static", "-nan"}, {"i686-linux-musl-static", "-nan"},  {"aarch64-linux-musl-static", "nan"},
         {"armv7-linux-musl-static", "nan"}, {"armv6-linux-musl-static", "nan"},
     };
-    const std::string target = env_or("DIALOGUE_TARGET", native);
+    // WebAssembly leaves a NaN's sign to the processor that runs the module.
+    std::string target = env_or("DIALOGUE_TARGET", native);
+    if (target == "wasm32-wasi")
+        target = native;
     for (const auto &known : spellings)
         if (target == known.target)
             return known.spelling;
     ADD_FAILURE() << "no NaN spelling known for the target '" << target << "': add it to nan_printed()";
     return "?";
+}
+
+std::string broken_pipe_error()
+{
+    if (target_is_windows())
+        return "Invalid argument"; // the runtime's errno for the write
+    if (env_or("DIALOGUE_TARGET", "") == "wasm32-wasi")
+        return "Broken pipe"; // WASI has no signals
+    return "";
 }
 
 std::string fixed(double value)

@@ -67,6 +67,9 @@ bool target_is_windows();
 // How the target's printf spells the not-a-number that 0/0 gives. This is the one place where
 // the targets' spellings are known.
 std::string nan_printed();
+// Why a write fails where the pipe's reader has gone, on a target without SIGPIPE; empty where
+// the program is killed by SIGPIPE instead.
+std::string broken_pipe_error();
 
 // The C library's own "%f" of a value, for results whose many digits are its affair.
 std::string fixed(double value);
