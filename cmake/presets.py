@@ -22,12 +22,8 @@ def variables(name):
     for parent in reversed([inherits] if isinstance(inherits, str) else inherits):
         found.update(variables(parent))
     for key, value in preset.get("cacheVariables", {}).items():
-        value = value.get("value") if isinstance(value, dict) else value
-        if value is None:
-            found.pop(key, None)  # null unsets what a parent set
-        else:
-            found[key] = value
-    return found
+        found[key] = value.get("value") if isinstance(value, dict) else value
+    return {key: value for key, value in found.items() if value is not None}  # null unsets
 
 
 def true(value):
