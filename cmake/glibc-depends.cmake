@@ -1,14 +1,17 @@
-# The Depends of a Debian package whose programs need nothing but glibc: libc6 at the newest
-# glibc symbol version that they use, as dpkg-shlibdeps gives it from libc6's symbols files.
-# For a cross build, where dpkg-shlibdeps knows only this machine's libraries. Either included
-# with READELF and PROGRAMS set (it sets glibc_depends), or run on its own, printing it:
-#   cmake -DREADELF=readelf -DPROGRAMS="build-release/parity;build-release/area" -P cmake/glibc-depends.cmake
+# The Depends of a Debian package whose programs need nothing but glibc, for every
+# architecture: libc6 at the newest glibc symbol version that they use, as dpkg-shlibdeps gives
+# it from libc6's symbols files, which it reads for this machine's libraries alone (a cross
+# libc here is the package libc6-<arch>-cross). Run by cpack (CPACK_PROJECT_CONFIG_FILE) on
+# CPACK_PROGRAM_FILES, with CPACK_READELF.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 set(newest 0)
-foreach(program IN LISTS PROGRAMS)
-  execute_process(COMMAND ${READELF} --wide --dynamic --version-info ${program}
+foreach(program IN LISTS CPACK_PROGRAM_FILES)
+  execute_process(COMMAND ${CPACK_READELF} --wide --dynamic --version-info ${program}
                   OUTPUT_VARIABLE elf RESULT_VARIABLE failed)
   if(failed)
-    message(FATAL_ERROR "${READELF} could not read ${program}")
+    message(FATAL_ERROR "${CPACK_READELF} could not read ${program}")
   endif()
   # Anything beyond glibc would need a package of its own.
   string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]\n]+\\]" needed "${elf}")
@@ -27,9 +30,6 @@ foreach(program IN LISTS PROGRAMS)
   endforeach()
 endforeach()
 if(newest VERSION_EQUAL 0)
-  message(FATAL_ERROR "no glibc symbol versions found in ${PROGRAMS}")
+  message(FATAL_ERROR "no glibc symbol versions found in ${CPACK_PROGRAM_FILES}")
 endif()
-set(glibc_depends "libc6 (>= ${newest})")
-if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${glibc_depends}")
-endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= ${newest})")

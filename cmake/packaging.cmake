@@ -1,13 +1,8 @@
 # Install rules and the packages cpack makes: a Debian package (cpack -G DEB in the build
 # folder), in a Windows build a zip (cpack -G ZIP), and in a static musl build the Linux
-# archive (cpack -G TGZ).
+# archive (cpack -G TGZ). The modes of what they hold are those that the builder's umask
+# gives: packaging/release packs at umask 022.
 include(GNUInstallDirs)
-# Folders made by the install are 0755 whatever the builder's umask, and so are those of the
-# packages (cmake/package-modes.cmake): the same bytes at umask 002 or 077.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                                WORLD_READ WORLD_EXECUTE)
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package-modes.cmake)
-set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/package-modes.cmake)
 # GNUInstallDirs names the documents' folder for the project (console_programs): the package's
 # is console-programs, unless CMAKE_INSTALL_DOCDIR is given.
 if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
@@ -187,28 +182,19 @@ else()
   endif()
 
   if(CMAKE_CROSSCOMPILING AND CROSS_TRIPLET)
-    # The package of another architecture: named by Debian's name for it, and its Depends
-    # worked out from the programs' glibc symbol versions, because dpkg-shlibdeps looks only
-    # at this machine's libraries (the cross libc here is the package libc6-<arch>-cross).
+    # The package of another architecture, named by Debian's name for it.
     execute_process(COMMAND dpkg-architecture -t${CROSS_TRIPLET} -qDEB_HOST_ARCH
                     OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
                     ERROR_QUIET RESULT_VARIABLE no_architecture)
     if(no_architecture OR NOT CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
       message(STATUS "dpkg-architecture does not know ${CROSS_TRIPLET}: no Debian package of this build (Debian: apt-get install dpkg-dev)")
     endif()
-    set(cross_package_depends ON)
-    set(programs)
-    foreach(program IN LISTS PROGRAMS)
-      list(APPEND programs ${CMAKE_BINARY_DIR}/${program})
-    endforeach()
-    file(WRITE ${CMAKE_BINARY_DIR}/cpack-depends.cmake
-         "if(CPACK_GENERATOR STREQUAL \"DEB\")\n"
-         "  set(READELF \"${CMAKE_READELF}\")\n"
-         "  set(PROGRAMS \"${programs}\")\n"
-         "  include(\"${CMAKE_SOURCE_DIR}/cmake/glibc-depends.cmake\")\n"
-         "  set(CPACK_DEBIAN_PACKAGE_DEPENDS \"\${glibc_depends}\")\n"
-         "endif()\n")
-    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack-depends.cmake)
+  endif()
+  if(NOT MUSL_STATIC)
+    # The Debian package's Depends, by one rule for every architecture, run by cpack.
+    set(CPACK_READELF ${CMAKE_READELF})
+    list(TRANSFORM PROGRAMS PREPEND ${CMAKE_BINARY_DIR}/ OUTPUT_VARIABLE CPACK_PROGRAM_FILES)
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_SOURCE_DIR}/cmake/glibc-depends.cmake)
   endif()
 endif()
 
@@ -226,9 +212,6 @@ string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-if(NOT cross_package_depends)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

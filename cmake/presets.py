@@ -3,7 +3,7 @@
 CMakePresets.json of one kind, one a line, each with its inherited cache variables:
   cross      NAME of each build for another Debian architecture (CROSS_TRIPLET);
   archives   NAME and cross g++ triplet (MUSL_TRIPLET, if any) of each Linux archive
-             (MUSL_STATIC ON);
+             (MUSL_STATIC true, as CMake's if() reads it);
   downloads  NAME and cpack generator of each download: TGZ for an archive, ZIP for a
              MinGW-w64 build, DEB for release and each cross build.
 The scripts' one reader of the presets, whatever their layout."""
@@ -22,8 +22,14 @@ def variables(name):
     for parent in reversed([inherits] if isinstance(inherits, str) else inherits):
         found.update(variables(parent))
     for key, value in preset.get("cacheVariables", {}).items():
-        found[key] = value["value"] if isinstance(value, dict) else value
-    return found
+        found[key] = value.get("value") if isinstance(value, dict) else value
+    return {key: value for key, value in found.items() if value is not None}  # null unsets
+
+
+def true(value):
+    """VALUE as if() reads a variable: a JSON boolean, or none of CMake's false constants."""
+    text = str(value).upper()  # a JSON true is cached as TRUE
+    return text not in ("", "0", "OFF", "NO", "FALSE", "N", "IGNORE", "NOTFOUND") and not text.endswith("-NOTFOUND")
 
 
 kind = sys.argv[1] if len(sys.argv) == 2 else None
@@ -31,7 +37,7 @@ if kind not in ("cross", "archives", "downloads"):
     sys.exit(__doc__)
 for name in (name for name, preset in presets.items() if not preset.get("hidden")):
     found = variables(name)
-    generator = ("TGZ" if found.get("MUSL_STATIC") == "ON"
+    generator = ("TGZ" if true(found.get("MUSL_STATIC", False))
                  else "ZIP" if str(found.get("CMAKE_TOOLCHAIN_FILE", "")).endswith("/mingw-w64.cmake")
                  else "DEB" if name == "release" or "CROSS_TRIPLET" in found else None)
     if kind == "cross" and "CROSS_TRIPLET" in found:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# archive_check.sh PRESET [ARCHIVE]: the Linux archive of a static musl preset
-# (x86_64-linux-musl-static and the others), as a user unpacks it, through that
-# architecture's tests. ARCHIVE is by default the one cpack -G TGZ makes in build-PRESET.
-#   - It is unpacked into build-PRESET/unpacked, and holds one folder of its own name with
+# archive_check.sh BUILD ARCHIVE: ARCHIVE, the Linux archive that cpack -G TGZ made in BUILD, a
+# build of a static musl preset (x86_64-linux-musl-static and the others; packaging/release
+# builds them in build-downloads/), as a user unpacks it, through that architecture's tests.
+#   - It is unpacked into BUILD/unpacked, and holds one folder of its own name with
 #     README.md, LICENSE, CHANGES, the programs in bin/ and their pages in share/man/man1/,
 #     and nothing else.
 #   - Its README.md is the archive user's (packaging/README-linux.md), naming its folder;
@@ -13,22 +13,23 @@
 #     The conversion check, which needs symbols, reads the build's own unstripped programs.
 #   - Natively, parity loads at another address in each of two runs, as /proc/PID/maps shows
 #     while it waits for its first answer.
-# Build the preset and the default preset first.
+# Build BUILD and the default preset first.
 set -euo pipefail
+shopt -s inherit_errexit
+[ $# -eq 2 ] || { echo "usage: bash tests/builds/archive_check.sh BUILD ARCHIVE" >&2; exit 2; }
+[ -f "$1/version.txt" ] || { echo "$1 is not configured: cmake --preset PRESET && cmake --build --preset PRESET"; exit 1; }
+build=$(realpath "$1")
+archive=$(realpath "$2")
 cd "$(dirname "$0")/../.."
-preset=$1 build=build-$1
-[ -f "$build/version.txt" ] || { echo "$build is not configured: cmake --preset $preset && cmake --build --preset $preset"; exit 1; }
-if [ $# -ge 2 ]; then
-  archive=$2
-else
-  archive=$( (cd "$build" && cpack -G TGZ) | sed -n 's/^CPack: - package: \(.*\) generated\.$/\1/p')
-fi
+# What the tests need of the build beside the archive's programs.
+cmake --build "$build" --target reader_check >"$build/reader-check.log" 2>&1 || { cat "$build/reader-check.log"; exit 1; }
 name=$(basename "$archive" .tar.gz)
 unpacked=$build/unpacked
 rm -rf "$unpacked"
 mkdir -p "$unpacked"
 tar -C "$unpacked" -xzf "$archive"
-[ "$(ls "$unpacked")" = "$name" ] || { echo "$archive does not hold one folder $name: $(ls "$unpacked")"; exit 1; }
+held=$(ls "$unpacked")
+[ "$held" = "$name" ] || { echo "$archive does not hold one folder $name: $held"; exit 1; }
 
 expected="$name/CHANGES
 $name/LICENSE
@@ -37,8 +38,9 @@ while read -r program; do
   expected+=$'\n'"$name/bin/$program"$'\n'"$name/share/man/man1/$program.1.gz"
 done <"$build/programs.txt"
 held=$(cd "$unpacked" && find . -type f -o -type l | sed 's|^\./||' | sort)
-if [ "$held" != "$(sort <<<"$expected")" ]; then
-  diff <(sort <<<"$expected") <(echo "$held") || true
+expected=$(sort <<<"$expected")
+if [ "$held" != "$expected" ]; then
+  diff <(echo "$expected") <(echo "$held") || true
   echo "$archive does not hold what it should (< missing, > not expected)"; exit 1
 fi
 while read -r program; do
@@ -57,7 +59,8 @@ if [ ! -f "$build/launcher.txt" ]; then
   (cd "$readme" && sha256sum -- "$name.tar.gz" >SHA256SUMS)
   python3 tests/documents/check_examples.py downloads "$readme" "$unpacked/$name/README.md" >"$build/readme-examples.log" 2>&1 ||
     { cat "$build/readme-examples.log"; echo "$name/README.md: its examples fail"; exit 1; }
-  echo "$name/README.md: $(tail -n 1 "$build/readme-examples.log")"
+  last=$(tail -n 1 "$build/readme-examples.log")
+  echo "$name/README.md: $last"
 fi
 
 # unpacked/bin is a test folder of its own: the build's tests, against the programs there.
@@ -68,7 +71,7 @@ bin=$(cd "$unpacked/bin" && pwd)
 cp "$build/reader_check" "$bin/"
 if [ -f "$build/launcher.txt" ]; then cp "$build/launcher.txt" "$bin/"; fi
 printf 'set(programs "%s")\nset(skipped "^programs_call_no_library_conversion$")\ninclude("%s/CTestTestfile.cmake")\n' \
-  "$bin" "$(cd "$build" && pwd)" >"$bin/CTestTestfile.cmake"
+  "$bin" "$build" >"$bin/CTestTestfile.cmake"
 if ! ctest --test-dir "$bin" --output-on-failure --no-tests=error -j "${JOBS:-4}" >"$build/tests.log" 2>&1; then
   cat "$build/tests.log"; echo "$archive: its programs fail their tests"; exit 1
 fi
@@ -76,14 +79,17 @@ grep -q 'programs_need_no_cxx_runtime .*Passed' "$build/tests.log" || { echo "th
 # The archive's programs are the build's, stripped: the build's still have the symbols that
 # show that none holds a library's conversion.
 mapfile -t programs <"$build/programs.txt"
-DIALOGUE_PROGRAM_DIR= sh tests/builds/conversion_check.sh nm objdump "$build" "${programs[@]}" >"$build/conversion.log" ||
+DIALOGUE_PROGRAM_DIR='' sh tests/builds/conversion_check.sh nm objdump "$build" "${programs[@]}" >"$build/conversion.log" ||
   { cat "$build/conversion.log"; exit 1; }
-echo "$name: $(grep -E 'tests passed' "$build/tests.log"), static-PIE among them"
+passed=$(grep -E 'tests passed' "$build/tests.log")
+echo "$name: $passed, static-PIE among them"
 
 # Where the address-space layout is randomized (randomize_va_space 1 or 2), each run maps the
 # program elsewhere.
 [ -f "$build/launcher.txt" ] && exit 0
-if [ "$(cat /proc/sys/kernel/randomize_va_space 2>/dev/null || echo 0)" = 0 ]; then
+randomized=0
+if [ -r /proc/sys/kernel/randomize_va_space ]; then randomized=$(cat /proc/sys/kernel/randomize_va_space); fi
+if [ "$randomized" = 0 ]; then
   echo "address-space randomization is off on this machine: the load addresses were not compared"; exit 0
 fi
 parity=$(realpath "$unpacked/bin/parity")
@@ -105,6 +111,6 @@ load_address() {
 }
 first=$(load_address) || exit 1
 second=$(load_address) || exit 1
-[ -n "$first" ] && [ -n "$second" ] || { echo "parity's mapping was not found in /proc/PID/maps"; exit 1; }
+[[ -n $first && -n $second ]] || { echo "parity's mapping was not found in /proc/PID/maps"; exit 1; }
 [ "$first" != "$second" ] || { echo "parity loaded at $first in both runs: not randomized"; exit 1; }
 echo "$name: parity loaded at $first, then at $second"
