@@ -2,18 +2,12 @@
 # compiler) is tested by the default build's driver, started against this build's programs:
 # ctest in this folder, plain or through its preset, reads the CTestTestfile.cmake written
 # here. It points the driver at this folder's programs, whatever the environment says, and
-# leaves out the tests that only make sense on the host. Where something is missing it says
-# in one line what to run, from any folder, and fails on a test named for it.
+# includes the tests of the programs under test (tests/on_target), not those of the host's
+# own code. Where something is missing it says in one line what to run, from any folder, and
+# fails on a test named for it.
 set(DRIVER_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH
     "The build whose test driver runs against this build's programs (the default preset's)")
 get_filename_component(driver_folder ${DRIVER_BUILD_DIR} ABSOLUTE)
-
-# The default build's tests that check the host's own code or scripts, not the programs under
-# test: the readers' rounding against MPFR (Edges/), the install, the musl NEEDED check of the
-# host's glibc programs, the example checker, the launcher's retries, the documents' version
-# and the checks' coverage of the programs and their tables. Every other test runs against
-# every build.
-set(host_only "^(Edges/|install_and_manual_pages$|needed_check_refuses_glibc_for_musl$|example_checker$|launcher_retry$|version_everywhere$|planted_program_fails_|every_program_has_a_case_table$)")
 
 function(shell_quoted out path)
   if(path MATCHES "[^-A-Za-z0-9_./=+]")
@@ -58,8 +52,6 @@ if(WIN32)
 elseif(CMAKE_SYSTEM_NAME STREQUAL "WASI")
   set(launcher_missing "Node (Debian: apt-get install nodejs)")
   set(target wasm32-wasi)
-  # A module is linked whole, with no NEEDED, and no nm or objdump reads it.
-  string(APPEND host_only "|^programs_need_no_cxx_runtime$|^programs_call_no_library_conversion$")
 elseif(CMAKE_CXX_COMPILER MATCHES "musl-g\\+\\+$")
   # Named as the musl presets are: by the processor that the archive is named for.
   if(MUSL_ARCHIVE_PROCESSOR)
@@ -88,8 +80,8 @@ set(tests_file [=[
 # programs of this folder.
 cmake_policy(VERSION 3.21)
 # A copy of these programs elsewhere, such as the Linux archive unpacked, is tested by a
-# CTestTestfile.cmake of its own folder that sets programs (and may name tests to skip) and
-# includes this one (tests/builds/archive_check.sh).
+# CTestTestfile.cmake of its own folder that sets programs and includes this one
+# (tests/builds/archive_check.sh).
 if(NOT DEFINED programs)
   set(programs "@CMAKE_BINARY_DIR@")
 endif()
@@ -104,14 +96,8 @@ set(ready TRUE)
 # What is missing, in one line, and a test named for it that fails: ctest does not pass on none.
 function(not_ready test line)
   message(NOTICE "@testing_off@${line}")
-  _add_test(${test} "@CMAKE_COMMAND@" -E false)
+  add_test(${test} "@CMAKE_COMMAND@" -E false)
   set(ready FALSE PARENT_SCOPE)
-endfunction()
-# The driver's tests, less those of the host alone.
-function(add_test name)
-  if(NOT name MATCHES "@host_only@" AND NOT (DEFINED skipped AND name MATCHES "${skipped}"))
-    _add_test(${ARGV})
-  endif()
 endfunction()
 foreach(file @checked@)
   if(ready AND NOT EXISTS "${programs}/${file}@CMAKE_EXECUTABLE_SUFFIX@")
@@ -127,7 +113,7 @@ if(ready AND EXISTS "${driver}/tests/no-driver.txt")
   file(READ "${driver}/tests/no-driver.txt" why)
   string(STRIP "${why}" why)
   not_ready(default_build_missing "the tests of @folder@ run from the default build, and @driver_name@ builds none: ${why}")
-elseif(ready AND NOT (EXISTS "${driver}/tests/dialogue_tests" AND EXISTS "${driver}/tests/reader_tests"))
+elseif(ready AND NOT (EXISTS "${driver}/tests/on_target/dialogue_tests" AND EXISTS "${driver}/tests/on_target/reader_tests"))
   not_ready(default_build_missing "the tests of @folder@ run from the default build, @driver_name@, which is not made: make it: @fresh_driver@")
 endif()
 # Wine writes to standard error at a prefix's first start, and while it is not quiet: the
@@ -152,7 +138,7 @@ if(ready AND "@WIN32@")
   endif()
 endif()
 if(ready)
-  include("${driver}/tests/CTestTestfile.cmake")
+  include("${driver}/tests/on_target/CTestTestfile.cmake")
 endif()
 ]=])
 string(CONFIGURE "${tests_file}" tests_file @ONLY)

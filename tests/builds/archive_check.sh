@@ -64,15 +64,15 @@ if [ ! -f "$build/launcher.txt" ]; then
 fi
 
 # unpacked/bin is a test folder of its own: the build's tests, against the programs there.
-# The conversion check needs symbols, which the stripped programs lack: it reads the build's.
+# The conversion check (labelled symbols) needs symbols, which the stripped programs lack: it
+# reads the build's, below.
 mv "$unpacked/$name"/* "$unpacked"
 rmdir "$unpacked/$name"
 bin=$(cd "$unpacked/bin" && pwd)
 cp "$build/reader_check" "$bin/"
 if [ -f "$build/launcher.txt" ]; then cp "$build/launcher.txt" "$bin/"; fi
-printf 'set(programs "%s")\nset(skipped "^programs_call_no_library_conversion$")\ninclude("%s/CTestTestfile.cmake")\n' \
-  "$bin" "$build" >"$bin/CTestTestfile.cmake"
-if ! ctest --test-dir "$bin" --output-on-failure --no-tests=error -j "${JOBS:-4}" >"$build/tests.log" 2>&1; then
+printf 'set(programs "%s")\ninclude("%s/CTestTestfile.cmake")\n' "$bin" "$build" >"$bin/CTestTestfile.cmake"
+if ! ctest --test-dir "$bin" -LE '^symbols$' --output-on-failure --no-tests=error -j "${JOBS:-4}" >"$build/tests.log" 2>&1; then
   cat "$build/tests.log"; echo "$archive: its programs fail their tests"; exit 1
 fi
 grep -q 'programs_need_no_cxx_runtime .*Passed' "$build/tests.log" || { echo "the static-PIE test did not run"; exit 1; }

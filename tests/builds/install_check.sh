@@ -17,19 +17,20 @@ esac
 rm -rf "$root"
 DESTDIR=$root "$cmake" --install "$build" ${config:+--config "$config"} >/dev/null
 
+status=0
 for program; do
-  [ -x "$root$bindir/$program" ] || { echo "not installed: $bindir/$program"; exit 1; }
-  [ -f "$root$mandir/man1/$program.1.gz" ] || { echo "not installed: $mandir/man1/$program.1.gz"; exit 1; }
+  [ -x "$root$bindir/$program" ] || { echo "not installed: $bindir/$program"; status=1; }
+  [ -f "$root$mandir/man1/$program.1.gz" ] || { echo "not installed: $mandir/man1/$program.1.gz"; status=1; }
 done
 for file in "$docdir/copyright" "$docdir/changelog.gz"; do
-  [ -f "$root$file" ] || { echo "not installed: $file"; exit 1; }
+  [ -f "$root$file" ] || { echo "not installed: $file"; status=1; }
 done
 
 expected='Enter text >
 The modified text is 
 hELLO##wORLD#53'
-actual=$(printf 'Hello, World 42\n' | "$root$bindir/modtext")
-[ "$actual" = "$expected" ] || { echo "installed modtext wrote: $actual"; exit 1; }
+actual=$(printf 'Hello, World 42\n' | "$root$bindir/modtext") || true
+[ "$actual" = "$expected" ] || { echo "installed modtext wrote: $actual"; status=1; }
 
 if command -v mandoc >/dev/null; then
   lint() { gzip -dc "$1" | mandoc -T lint -W all 2>&1; }
@@ -38,7 +39,6 @@ elif command -v groff >/dev/null; then
 else
   echo "neither mandoc nor groff is installed: cannot lint the manual pages (apt-get install mandoc)"; exit 1
 fi
-status=0
 for page in "$root$mandir"/man1/*.1.gz; do
   warnings=$(lint "$page")
   if [ -n "$warnings" ]; then

@@ -1,13 +1,16 @@
 #!/bin/sh
-# planted_check.sh COMMAND...: runs a check of every program with the build's list and one
-# name more, "planted", that names no program, as COMMAND's last argument: the check must
-# fail, naming it. A check that skips a name it is given would pass here.
+# planted_check.sh MESSAGE COMMAND...: runs a check given what it must refuse (a program named
+# planted after the build's, or another target's rule): it must fail, its exit status not 0,
+# and say MESSAGE. A check that passes whatever its status, skips a name it is given, or
+# exits before its own verdict fails here.
 set -u
-out=$("$@" planted 2>&1)
+message=$1
+shift
+out=$("$@" 2>&1)
 status=$?
-if [ $status -eq 0 ] || ! printf '%s\n' "$out" | grep -q planted; then
+if [ $status -eq 0 ] || ! printf '%s\n' "$out" | grep -qF -- "$message"; then
   printf '%s\n' "$out" | tail -n 20
-  echo "given a program named planted, which is not built, $(basename "$2") exited $status without naming it"
+  echo "given what it must refuse, $(basename "$2") exited with status $status, and was to fail saying: $message"
   exit 1
 fi
-echo "$(basename "$2") fails on the planted program: $(printf '%s\n' "$out" | grep planted | head -n 1)"
+echo "$(basename "$2") fails (status $status) saying: $message"

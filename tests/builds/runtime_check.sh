@@ -8,19 +8,19 @@ set -eu
 readelf=$1 dir=${DIALOGUE_PROGRAM_DIR:-$2}
 shift 2
 [ $# -gt 0 ] || { echo "runtime_check.sh: no program named"; exit 1; }
-if [ "${DIALOGUE_TARGET:-}" = windows ]; then
-  echo "the Windows programs are linked statically, with no NEEDED to read: nothing to check"; exit 77
-fi
+case ${DIALOGUE_TARGET:-} in
+  windows | wasm32-wasi) echo "the $DIALOGUE_TARGET programs are linked whole, with no NEEDED to read: nothing to check"; exit 77 ;;
+esac
 # musl's programs need its libc.so alone, loaded by its loader, and linked statically neither
 # library nor loader: anything else fails, glibc's libc.so.6 too.
 musl_only() {
   segments=$("$readelf" -hlW "$dir/$1")
   interpreter=$(printf '%s\n' "$segments" | sed -n 's/.*Requesting program interpreter: \(.*\)\]$/\1/p')
   case $DIALOGUE_TARGET in
-    *-static) want_interpreter= want_needed= ;;
+    *-static) want_interpreter='' want_needed='' ;;
     *) want_interpreter=/lib/ld-musl-x86_64.so.1 want_needed=libc.so ;;
   esac
-  echo "$1 needs:" ${2:-nothing}, "loaded by ${interpreter:-nothing}"
+  echo "$1 needs: ${2:-nothing}, loaded by ${interpreter:-nothing}"
   if [ "$interpreter" != "$want_interpreter" ] || [ "$2" != "$want_needed" ]; then
     echo "$1: for $DIALOGUE_TARGET it should need ${want_needed:-nothing}, loaded by ${want_interpreter:-nothing}"
     return 1
@@ -42,19 +42,19 @@ static_pie() {
 }
 status=0
 for program; do
-  dynamic=$("$readelf" -dW "$dir/$program") || { echo "$readelf cannot read $dir/$program"; exit 1; }
-  needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+  dynamic=$("$readelf" -dW "$dir/$program") || { echo "$readelf cannot read $dir/$program"; status=1; continue; }
+  needed=$(printf '%s\n' "$dynamic" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p' | paste -s -d ' ')
   case ${DIALOGUE_TARGET:-} in
     x86_64-linux-musl | *-linux-musl-static) musl_only "$program" "$needed" || status=1; continue ;;
   esac
   # Not even libc: not a dynamically linked program, or not what readelf prints.
-  [ -n "$needed" ] || { echo "$program: readelf shows no NEEDED library"; exit 1; }
+  [ -n "$needed" ] || { echo "$program: readelf shows no NEEDED library"; status=1; continue; }
   for library in $needed; do
     case $library in
       libstdc++.so* | libc++.so* | libc++abi.so* | libunwind.so* | libgcc_s.so*)
         echo "$program needs $library, a C++ runtime library"; status=1 ;;
     esac
   done
-  echo "$program needs:" $needed
+  echo "$program needs: $needed"
 done
 exit $status

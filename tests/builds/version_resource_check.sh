@@ -17,7 +17,9 @@ for exe; do
   program=$(basename "$exe" .exe)
   [ -f "$source/man/$program.1" ] || { echo "$exe: no manual page man/$program.1 to take its description from"; status=1; continue; }
   description=$(sed -n "/^\.SH NAME\$/{n;s/^$program \\\\- //p;}" "$source/man/$program.1")
-  description=$(printf '%s' "$description" | cut -c 1 | tr a-z A-Z)$(printf '%s' "$description" | cut -c 2-)
+  first=$(printf '%s' "$description" | cut -c 1 | tr '[:lower:]' '[:upper:]')
+  rest=$(printf '%s' "$description" | cut -c 2-)
+  description=$first$rest
   resource=$("$windres" -i "$exe" -O rc 2>&1) || { echo "$exe: $resource"; status=1; continue; }
   missing=
   for line in " FILEVERSION $numbers, 0" " PRODUCTVERSION $numbers, 0" "VALUE \"ProductName\", \"console-programs\"" \
