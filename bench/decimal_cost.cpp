@@ -3,7 +3,7 @@
 // whole read from a stream (read_real, the scan included), and the C library's strtod. Each
 // conversion is a function of its own, so that callgrind can count it alone (bench/run
 // gives --toggle-collect and --dump-after for them); the input is made ready outside them.
-#include "reader.h"
+#include "rounding.h"
 
 #include <cstdint>
 #include <cstdio>

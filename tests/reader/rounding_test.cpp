@@ -2,7 +2,7 @@
 // 2^exponent or 10^exponent, plus a little more where sticky says that non-zero digits
 // followed the ones kept.
 #include "random_input.h"
-#include "reader.h"
+#include "rounding.h"
 #include "expected.h"
 
 #include <gtest/gtest.h>
@@ -755,22 +755,22 @@ int against_power_of_ten(const std::uint64_t m[2], long units, long q, long powe
 // The bounds of 10^P that decimal_value works with, for every P it reads them for, against
 // 10^P itself. The 128-bit bound of 10^(27k), the table's entry as it is, is its floor: not
 // above it and less than a unit below; for the other powers, a product with an exact 10^r,
-// less than wide_power_slack units below. The first bound, in 64 bits, is not above 10^P, and
-// the bound above taken from it, power_spread units higher, not below. An entry moved one unit
+// less than wide_power_deficit units below. The first bound, in 64 bits, is not above 10^P, and
+// the bound above taken from it, power_bounds_gap units higher, not below. An entry moved one unit
 // either way fails. The loop starts at the table's first entry, 10^-378, which no power below
 // -361 reads but which the rest lean on.
 TEST(DecimalPowers, TableAndBoundsAgainstMpfr)
 {
     for (long power = -378; power <= 308; power++) {
         const reader::PowerBounds b = reader::power_of_ten_bounds(static_cast<int>(power));
-        const long slack = power % 27 == 0 ? 1 : reader::wide_power_slack;
+        const long slack = power % 27 == 0 ? 1 : reader::wide_power_deficit;
         EXPECT_LE(against_power_of_ten(b.wide_m, 0, b.wide_q, power), 0) << "the bound of 10^" << power << " is above it";
         EXPECT_GT(against_power_of_ten(b.wide_m, slack, b.wide_q, power), 0)
             << "the bound of 10^" << power << " is " << slack << " units or more below it";
         const std::uint64_t first[2] = {0, b.first_m};
         EXPECT_LE(against_power_of_ten(first, 0, b.first_q, power), 0) << "the first bound of 10^" << power << " is above it";
-        EXPECT_GE(against_power_of_ten(first, static_cast<long>(reader::power_spread), b.first_q, power), 0)
-            << "the first bound of 10^" << power << " is more than power_spread units below it";
+        EXPECT_GE(against_power_of_ten(first, static_cast<long>(reader::power_bounds_gap), b.first_q, power), 0)
+            << "the first bound of 10^" << power << " is more than power_bounds_gap units below it";
     }
 }
 
