@@ -83,6 +83,41 @@ double from_bits(bool negative, std::uint64_t bits)
     return value;
 }
 
+// Eight decimal digits' value at once: the characters as one 64-bit word, the first in its
+// low byte, then pairs, fours and eights of digits each put together by one product, none
+// carrying into the next lane (99, 9999 and 99999999 fit their bytes, halves and words).
+std::uint32_t eight_digits(const char *digits)
+{
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+    std::uint64_t v = 0;
+    std::memcpy(&v, digits, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    v -= 0x3030303030303030ULL;
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffULL;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffULL;
+    return static_cast<std::uint32_t>(v * 10000 + (v >> 32));
+#else
+    std::uint32_t value = 0;
+    for (int i = 0; i < 8; i++)
+        value = value * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+    return value;
+#endif
+}
+
+// The value of count digits, at most 19.
+std::uint64_t digits_value(const char *digits, int count)
+{
+    std::uint64_t value = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        value = value * 100000000 + eight_digits(digits + i);
+    for (; i < count; i++)
+        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    return value;
+}
+
 // The bits of the double nearest to m times 2^(top - 63), m's top bit set, sticky standing
 // for a non-zero tail below m's last bit: round to nearest, ties to even, in integers alone.
 std::uint64_t rounded_bits(std::uint64_t m, std::int64_t top, bool sticky)
@@ -345,9 +380,9 @@ static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far a
 // The big integers of the exact comparison.
 //
 // An unsigned integer in 32-bit limbs, least significant first, with no zero limb on top: on
-// every target, 32 by 32 bits is a plain 64-bit product. The largest is an integer part of
-// 309 digits (below 2^1027) with the two limbs that multiply_add_twice adds before it trims,
-// or a product of multiply_by_power_of_five, whose words it takes back two limbs each.
+// every target, 32 by 32 bits is a plain 64-bit product. Products are made in 64-bit words
+// and taken back two limbs each, up to 19 words: the largest value is an integer part of 309
+// digits (below 2^1027), and the largest point h 5^403 (below 2^990).
 constexpr int max_words = 19;
 constexpr int max_limbs = 2 * max_words;
 
@@ -355,65 +390,6 @@ struct Big {
     std::uint32_t limb[max_limbs];
     int size = 0;
 };
-
-// b = b * factor + addend.
-void multiply_add(Big &b, std::uint32_t factor, std::uint32_t addend)
-{
-    std::uint64_t carry = addend;
-    const int size = b.size;
-    for (int i = 0; i < size; i++) {
-        const std::uint64_t product = static_cast<std::uint64_t>(b.limb[i]) * factor + carry;
-        b.limb[i] = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
-    }
-    if (carry != 0)
-        b.limb[b.size++] = static_cast<std::uint32_t>(carry);
-}
-
-// b = (b * factor + first) * factor + second in one pass over the limbs, which the longest
-// answers spend most of their time in.
-void multiply_add_twice(Big &b, std::uint32_t factor, std::uint32_t first, std::uint32_t second)
-{
-    std::uint64_t carry = first;
-    std::uint64_t carry_again = second;
-    const int size = b.size;
-    for (int i = 0; i < size; i++) {
-        const std::uint64_t once = static_cast<std::uint64_t>(b.limb[i]) * factor + carry;
-        carry = once >> 32;
-        const std::uint64_t twice = (once & 0xffffffffULL) * factor + carry_again;
-        carry_again = twice >> 32;
-        b.limb[i] = static_cast<std::uint32_t>(twice);
-    }
-    // The first product's carry is its next limb, which the second multiplies in turn.
-    const std::uint64_t top = carry * factor + carry_again;
-    b.limb[b.size++] = static_cast<std::uint32_t>(top);
-    b.limb[b.size++] = static_cast<std::uint32_t>(top >> 32);
-    while (b.size > 0 && b.limb[b.size - 1] == 0)
-        b.size--;
-}
-
-constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
-std::uint32_t chunk_of(const char *digits, int length)
-{
-    std::uint32_t chunk = 0;
-    for (int i = 0; i < length; i++)
-        chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-    return chunk;
-}
-
-// The decimal digits as an integer, eighteen at a time, then nine, then the rest.
-void set_digits(Big &b, const char *digits, int count)
-{
-    b.size = 0;
-    int at = 0;
-    for (; count - at >= 18; at += 18)
-        multiply_add_twice(b, powers_of_ten[9], chunk_of(digits + at, 9), chunk_of(digits + at + 9, 9));
-    for (; at < count; at += 9) {
-        const int length = count - at < 9 ? count - at : 9;
-        multiply_add(b, powers_of_ten[length], chunk_of(digits + at, length));
-    }
-}
 
 void shift_left(Big &b, int bits)
 {
@@ -476,10 +452,9 @@ struct LargeFives {
 };
 constexpr LargeFives large_fives;
 
-// word (size of them) times factor, in place: its carry out as a word more.
-void multiply_words(std::uint64_t *word, int &size, std::uint64_t factor)
+// word (size of them) times factor plus carry, in place: its carry out as a word more.
+void multiply_words(std::uint64_t *word, int &size, std::uint64_t factor, std::uint64_t carry = 0)
 {
-    std::uint64_t carry = 0;
     for (int i = 0; i < size; i++) {
         std::uint64_t high = 0, low = 0;
         multiply_wide(word[i], factor, high, low);
@@ -489,6 +464,33 @@ void multiply_words(std::uint64_t *word, int &size, std::uint64_t factor)
     }
     if (carry != 0)
         word[size++] = carry;
+}
+
+// b from size 64-bit words, two limbs each, the zero ones on top left out.
+void set_words(Big &b, const std::uint64_t *word, int size)
+{
+    b.size = 2 * size;
+    for (int i = 0; i < size; i++) {
+        b.limb[2 * i] = static_cast<std::uint32_t>(word[i]);
+        b.limb[2 * i + 1] = static_cast<std::uint32_t>(word[i] >> 32);
+    }
+    while (b.size > 0 && b.limb[b.size - 1] == 0)
+        b.size--;
+}
+
+// The decimal digits as an integer: the first count % 16 of them (or 16), then sixteen at a
+// time, each a product of the words by 10^16 with the digits added.
+void set_digits(Big &b, const char *digits, int count)
+{
+    std::uint64_t word[max_words];
+    int size = 0;
+    int at = count % 16 == 0 ? 16 : count % 16;
+    multiply_words(word, size, 0, digits_value(digits, at));
+    for (; at < count; at += 16) {
+        const std::uint64_t sixteen = eight_digits(digits + at) * 100000000ULL + eight_digits(digits + at + 8);
+        multiply_words(word, size, 10000000000000000ULL, sixteen);
+    }
+    set_words(b, word, size);
 }
 
 // b = b * 5^power, power at most 431: one product with an entry of large_fives, then at most
@@ -532,13 +534,7 @@ void multiply_by_power_of_five(Big &b, int power)
     // 5^r for r below 27 from the table of 10^r, m times 2^q: m moved down by r - q.
     if (power > 0)
         multiply_words(word, size, small_powers.m[power] >> (power - small_powers.q[power]));
-    b.size = 2 * size;
-    for (int i = 0; i < size; i++) {
-        b.limb[2 * i] = static_cast<std::uint32_t>(word[i]);
-        b.limb[2 * i + 1] = static_cast<std::uint32_t>(word[i] >> 32);
-    }
-    while (b.size > 0 && b.limb[b.size - 1] == 0)
-        b.size--;
+    set_words(b, word, size);
 }
 
 // Whether a is less than, equal to or greater than b: -1, 0 or 1.
@@ -763,12 +759,10 @@ bool wide_bounds(const Decimal &d, std::uint64_t &bits)
     Wide digits_low{0, d.w, 0};
     if (used > 19) {
         // The first 19 digits times 10^(used - 19), plus the next ones: below 10^38 < 2^127.
-        std::uint64_t next = 0;
+        const std::uint64_t next = digits_value(d.digits + 19, used - 19);
         std::uint64_t scale = 1;
-        for (int i = 19; i < used; i++) {
-            next = next * 10 + static_cast<std::uint64_t>(d.digits[i] - '0');
+        for (int i = 19; i < used; i++)
             scale *= 10;
-        }
         multiply_wide(d.w, scale, digits_low.high, digits_low.low);
         digits_low.low += next;
         digits_low.high += digits_low.low < next ? 1 : 0;
@@ -831,8 +825,7 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         return signed_zero(negative);
     Decimal d{digits, count, sticky, static_cast<int>(exponent), 0, 0, count > 19 || sticky};
     const int used = count > 19 ? 19 : count;
-    for (int i = 0; i < used; i++)
-        d.w = d.w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
+    d.w = digits_value(digits, used);
     d.power = d.exponent - used;
     double value = 0;
     if (fast_path(d, value))
