@@ -210,6 +210,12 @@ const DecimalCase decimal_cases[] = {
     // its lowest words.
     {"just_below_a_point_where_the_wide_product_carries", "6817299966711570272525401521206109143039e-1", 0,
      Tail::none},
+    // Carries that only inputs built for them reach: into the top word of the 128-bit product
+    // of the wide bounds (2^129 less a hair); out of the low word of the 38 digits, whose next
+    // digits added carry; and a product of powers of five whose top word's upper half is 0.
+    {"carry_into_the_wide_products_top_word", "680564733841876889100000000000000000000000001e-6", 0, Tail::none},
+    {"carry_out_of_the_wide_digits_low_word", "92233720368547758081e22", 0, Tail::none},
+    {"product_of_fives_top_half_zero", "1627933211152308353119669673419976884199999999999999999999e180", 0, Tail::none},
     // The longest half-way points, between subnormals: 767 and 768 digits, then the first
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
