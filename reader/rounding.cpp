@@ -478,85 +478,73 @@ void set_words(Big &b, const std::uint64_t *word, int size)
         b.size--;
 }
 
-// The decimal digits as an integer: the first count % 16 of them (or 16), then sixteen at a
-// time, each a product of the words by 10^16 with the digits added.
-void set_digits(Big &b, const char *digits, int count)
-{
-    std::uint64_t word[max_words];
-    int size = 0;
-    int at = count % 16 == 0 ? 16 : count % 16;
-    multiply_words(word, size, 0, digits_value(digits, at));
-    for (; at < count; at += 16) {
-        const std::uint64_t sixteen = eight_digits(digits + at) * 100000000ULL + eight_digits(digits + at + 8);
-        multiply_words(word, size, 10000000000000000ULL, sixteen);
-    }
-    set_words(b, word, size);
-}
-
-// b = b * 5^power, power at most 431: one product with an entry of large_fives, then at most
-// two of a word, 5^27 and 5^r.
+// b = b * 5^power, power at most 431: at most two products of a word, 5^27 and 5^r, while b
+// is short, then one with an entry of large_fives.
 void multiply_by_power_of_five(Big &b, int power)
 {
     if (power == 0 || b.size == 0)
         return;
-    std::uint64_t word[max_words] = {};
+    std::uint64_t word[max_words];
     int size = (b.size + 1) / 2;
     for (int i = 0; i < size; i++)
         word[i] = b.limb[2 * i] | (2 * i + 1 < b.size ? static_cast<std::uint64_t>(b.limb[2 * i + 1]) << 32 : 0);
     const int j = power / (2 * step);
-    if (j > 0) {
-        const std::uint64_t *entry = large_fives.word + j * (j - 1);
-        std::uint64_t product[max_words] = {};
-        for (int i = 0; i < size; i++) {
-            std::uint64_t carry = 0;
-            for (int k = 0; k < 2 * j; k++) {
-                std::uint64_t high = 0, low = 0;
-                multiply_wide(word[i], entry[k], high, low);
-                low += carry;
-                high += low < carry ? 1 : 0;
-                low += product[i + k];
-                high += low < product[i + k] ? 1 : 0; // at most 2^64 - 1: (2^64 - 1)^2 + 2 (2^64 - 1)
-                product[i + k] = low;
-                carry = high;
-            }
-            product[i + 2 * j] = carry;
-        }
-        size += 2 * j;
-        while (product[size - 1] == 0)
-            size--;
-        std::memcpy(word, product, sizeof word);
-        power -= 2 * step * j;
-    }
-    if (power >= step) {
+    int r = power - 2 * step * j;
+    if (r >= step) {
         multiply_words(word, size, five_27);
-        power -= step;
+        r -= step;
     }
     // 5^r for r below 27 from the table of 10^r, m times 2^q: m moved down by r - q.
-    if (power > 0)
-        multiply_words(word, size, small_powers.m[power] >> (power - small_powers.q[power]));
-    set_words(b, word, size);
+    if (r > 0)
+        multiply_words(word, size, small_powers.m[r] >> (r - small_powers.q[r]));
+    if (j == 0) {
+        set_words(b, word, size);
+        return;
+    }
+    const std::uint64_t *entry = large_fives.word + j * (j - 1);
+    std::uint64_t product[max_words] = {};
+    for (int i = 0; i < size; i++) {
+        std::uint64_t carry = 0;
+        for (int k = 0; k < 2 * j; k++) {
+            std::uint64_t high = 0, low = 0;
+            multiply_wide(word[i], entry[k], high, low);
+            low += carry;
+            high += low < carry ? 1 : 0;
+            low += product[i + k];
+            high += low < product[i + k] ? 1 : 0; // at most 2^64 - 1: (2^64 - 1)^2 + 2 (2^64 - 1)
+            product[i + k] = low;
+            carry = high;
+        }
+        product[i + 2 * j] = carry;
+    }
+    set_words(b, product, size + 2 * j);
 }
 
-// Whether a is less than, equal to or greater than b: -1, 0 or 1.
-int compare(const Big &a, const Big &b)
+// Whether a is less than, equal to or greater than b times 2^(32 limbs): -1, 0 or 1. The
+// zero limbs below b's are not written out.
+int compare(const Big &a, const Big &b, int limbs)
 {
-    if (a.size != b.size)
-        return a.size < b.size ? -1 : 1;
-    for (int i = a.size - 1; i >= 0; i--)
-        if (a.limb[i] != b.limb[i])
-            return a.limb[i] < b.limb[i] ? -1 : 1;
+    if (a.size != b.size + limbs)
+        return a.size < b.size + limbs ? -1 : 1;
+    for (int i = a.size - 1; i >= limbs; i--)
+        if (a.limb[i] != b.limb[i - limbs])
+            return a.limb[i] < b.limb[i - limbs] ? -1 : 1;
+    for (int i = 0; i < limbs; i++)
+        if (a.limb[i] != 0)
+            return 1;
     return 0;
 }
 
 // Whether a is less than, equal to or greater than b times 2^shift, the power of two moved to
-// whichever side it makes larger.
+// whichever side it makes larger: the bits within a limb by a shift, whole limbs by compare.
 int compare_shifted(Big &a, Big &b, int shift)
 {
-    if (shift >= 0)
-        shift_left(b, shift);
-    else
-        shift_left(a, -shift);
-    return compare(a, b);
+    if (shift >= 0) {
+        shift_left(b, shift % 32);
+        return compare(a, b, shift / 32);
+    }
+    shift_left(a, -shift % 32);
+    return -compare(b, a, -shift / 32);
 }
 
 void set_small(Big &b, std::uint64_t value)
@@ -580,15 +568,45 @@ std::uint32_t chunk_at(const char *digits, int count, int at)
 // rounding changes has at most 768 significant decimal digits, so the one compared ends
 // within the 800 digits kept, and a tail past them only lies above it.
 
+// The first used of count digits as an integer, in 64-bit words: from the words given, the
+// first 38 digits' (or all, where fewer), low word first, where those are among them; then
+// sixteen digits at a time, each a product of the words by 10^16 with the digits added,
+// after the few that make the rest a multiple of sixteen.
+void set_value(Big &b, const char *digits, int used, int count, const std::uint64_t *given)
+{
+    std::uint64_t word[max_words];
+    int size = 0;
+    int at = 0;
+    if (used >= 38 || used == count) {
+        word[0] = given[0];
+        word[1] = given[1];
+        size = given[1] != 0 ? 2 : 1;
+        at = used < 38 ? used : 38;
+    }
+    const int first = (used - at) % 16;
+    if (first != 0) {
+        // 10^first from the table of 10^r, m times 2^q, q not positive below 10^20.
+        const std::uint64_t ten = small_powers.m[first] >> -small_powers.q[first];
+        multiply_words(word, size, ten, digits_value(digits + at, first));
+        at += first;
+    }
+    for (; at < used; at += 16) {
+        const std::uint64_t sixteen = eight_digits(digits + at) * 100000000ULL + eight_digits(digits + at + 8);
+        multiply_words(word, size, 10000000000000000ULL, sixteen);
+    }
+    set_words(b, word, size);
+}
+
 // An integer point (e >= 0), of at most 309 digits, against the value's integer part, what
 // follows it deciding a tie.
-int compare_with_integer_point(const char *digits, int count, bool tail, int exponent, std::uint64_t h, int e)
+int compare_with_integer_point(const char *digits, int count, bool tail, int exponent, const std::uint64_t *given,
+                               std::uint64_t h, int e)
 {
     if (exponent < 1)
         return -1;
     const int whole = exponent < count ? exponent : count;
     Big value;
-    set_digits(value, digits, whole);
+    set_value(value, digits, whole, count, given);
     // value times 10^zeros against h times 2^e: the power of two they share left out.
     const int zeros = exponent - whole;
     multiply_by_power_of_five(value, zeros);
@@ -604,10 +622,11 @@ int compare_with_integer_point(const char *digits, int count, bool tail, int exp
 // h 5^s 2^(e + s), both integers, each side's power of two moved to it, costs less than the
 // digits one by one. h 5^s is below 2^990 (h below 2^54, s at most 323 + 80), and D so moved
 // is nearly as much.
-int compare_with_fraction_point(const char *digits, int count, bool tail, int s, std::uint64_t h, int e)
+int compare_with_fraction_point(const char *digits, int count, bool tail, int s, const std::uint64_t *given,
+                                std::uint64_t h, int e)
 {
     Big value;
-    set_digits(value, digits, count);
+    set_value(value, digits, count, count, given);
     Big point;
     set_small(point, h);
     multiply_by_power_of_five(point, s);
@@ -677,13 +696,14 @@ int compare_digit_by_digit(const char *digits, int count, bool tail, int exponen
     }
 }
 
-int compare_with_point(const char *digits, int count, bool sticky, int exponent, std::uint64_t h, int e)
+int compare_with_point(const char *digits, int count, bool sticky, int exponent, const std::uint64_t *given,
+                       std::uint64_t h, int e)
 {
     if (e >= 0)
-        return compare_with_integer_point(digits, count, sticky, exponent, h, e);
+        return compare_with_integer_point(digits, count, sticky, exponent, given, h, e);
     const int s = count - exponent;
     if (count <= 80 && s > 0)
-        return compare_with_fraction_point(digits, count, sticky, s, h, e);
+        return compare_with_fraction_point(digits, count, sticky, s, given, h, e);
     return compare_digit_by_digit(digits, count, sticky, exponent, h, e);
 }
 
@@ -696,6 +716,7 @@ struct Decimal {
     std::uint64_t w; // the first 19 digits at most
     int power; // of w times 10^power
     bool long_digits; // digits or a tail follow w's
+    std::uint64_t wide_digits[2]; // the first 38 at most, low word first
 };
 
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -753,20 +774,21 @@ bool first_bounds(const Decimal &d, std::uint64_t &bits)
 // wide_value_excess units above that, or where 10^power is exact and W all of the value,
 // that product rounded up. They lie at most 1 + 2^-121 apart, about 2^-68 of a unit. bits is
 // the bound below's double, whether they round alike or not.
-bool wide_bounds(const Decimal &d, std::uint64_t &bits)
+bool wide_bounds(Decimal &d, std::uint64_t &bits)
 {
     const int used = d.count > 38 ? 38 : d.count;
     Wide digits_low{0, d.w, 0};
     if (used > 19) {
         // The first 19 digits times 10^(used - 19), plus the next ones: below 10^38 < 2^127.
         const std::uint64_t next = digits_value(d.digits + 19, used - 19);
-        std::uint64_t scale = 1;
-        for (int i = 19; i < used; i++)
-            scale *= 10;
+        // 10^(used - 19) from the table of 10^r, m times 2^q, q not positive below 10^20.
+        const std::uint64_t scale = small_powers.m[used - 19] >> -small_powers.q[used - 19];
         multiply_wide(d.w, scale, digits_low.high, digits_low.low);
         digits_low.low += next;
         digits_low.high += digits_low.low < next ? 1 : 0;
     }
+    d.wide_digits[0] = digits_low.low;
+    d.wide_digits[1] = digits_low.high;
     const bool wide_long = d.count > 38 || d.sticky;
     const int power = d.exponent - used;
     const Wide ten = wide_power_of_ten(power);
@@ -803,7 +825,7 @@ std::uint64_t exact_comparison(const Decimal &d, std::uint64_t below)
     // difference is at least 2^-12 of a unit; else, with both times 2^(1 - e - s), it is at
     // least 2^(e - 1) / 5^s, half a unit over 5^26, above 2^-62 of one.
     const bool tie = !d.long_digits && d.power < 0 && d.power > -step;
-    const int order = tie ? 0 : compare_with_point(d.digits, d.count, d.sticky, d.exponent, 2 * mantissa + 1, e - 1);
+    const int order = tie ? 0 : compare_with_point(d.digits, d.count, d.sticky, d.exponent, d.wide_digits, 2 * mantissa + 1, e - 1);
     const bool up = order > 0 || (order == 0 && (below & 1) != 0);
     return up ? below + 1 : below;
 }
@@ -823,7 +845,7 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (exponent < -323)
         return signed_zero(negative);
-    Decimal d{digits, count, sticky, static_cast<int>(exponent), 0, 0, count > 19 || sticky};
+    Decimal d{digits, count, sticky, static_cast<int>(exponent), 0, 0, count > 19 || sticky, {0, 0}};
     const int used = count > 19 ? 19 : count;
     d.w = digits_value(digits, used);
     d.power = d.exponent - used;
