@@ -1,10 +1,22 @@
 #!/usr/bin/env python3
 """The hardest decimals, by class: `hardest_decimals.py generate FILE` writes the families,
 one number a line, each as DIGITSeN, and their classes to FILE.classes; `hardest_decimals.py
-table FILE DUMPS...` reads callgrind's dumps of decimal_cost over FILE and prints, for each
-class, the number on which the readers' rounding costs the most beside strtod's cost on the
-same digits. Each family is seeded, so that a run counts the same numbers as the last; the
-class near a half-way point is the search of near_halfway, exact and seeded too."""
+counts DUMP` prints each number's instructions from callgrind's combined dump of
+decimal_cost; `hardest_decimals.py table FILE COUNTS` prints, for each class, the number on
+which the readers' rounding costs the most beside strtod's cost on the same digits.
+
+The numbers near half-way points are constructed, not sampled. For a digit count c, a power P
+and a binade, the values D times 10^P, D of c digits, with unit 2^q; a half-way point is an
+odd multiple of 2^(q - 1), so with 10^P / 2^(q - 1) as num / den in lowest terms, D lies
+t units above a point where D num is den + 2 den t modulo 2 den. A distance from 2^-(k + 1)
+to 2^-k of a unit, above or below, is a window of residues of D num modulo 2 den, and the
+least D in it comes from a Euclid-like descent (nearest_above): no D is tried one by one.
+Every count from 1 to 80 and every power that reaches a double get one such D above and one
+below a point, k stepping through 5 to 90 as the count and power go, where one exists (few
+digits cannot come close to a point at most powers). Exact ties of up to 80 digits are
+written with zeros after them, and with a run of zeros and a 1; two digits stand with a run
+of zeros between them; the rest are seeded families of random digits and of ties of up to a
+million digits. Each class is named for its digit counts, distances and range of values."""
 import math
 import random
 import sys
