@@ -634,6 +634,41 @@ int compare_with_fraction_point(const char *digits, int count, bool tail, int s,
     return order != 0 ? order : tail ? 1 : 0;
 }
 
+// The value's digits from at on against those of the point's fraction, a times 2^-fraction
+// less its integer part, nine at a time: the fraction, moved up to fill whole limbs below the
+// limb of its point, times 10^9 leaves the next nine digits above that limb.
+int compare_fractions(const char *digits, int count, bool tail, int at, Big &a, int fraction)
+{
+    const int up = (32 - fraction % 32) % 32;
+    shift_left(a, up);
+    const int limbs = (fraction + up) / 32;
+    a.size = limbs;
+    while (a.size > 0 && a.limb[a.size - 1] == 0)
+        a.size--;
+    int low = 0; // limbs below it are zero
+    for (;; at += 9) {
+        while (low < a.size && a.limb[low] == 0)
+            low++;
+        if (low >= a.size)
+            return at < count || tail ? 1 : 0; // the point's fraction ends here
+        if (at >= count)
+            return -1; // the value's ends first, and a tail lies past the point's end
+        std::uint64_t carry = 0;
+        for (int i = low; i < limbs; i++) {
+            const std::uint64_t product = static_cast<std::uint64_t>(i < a.size ? a.limb[i] : 0) * 1000000000U + carry;
+            a.limb[i] = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        a.size = limbs;
+        while (a.size > 0 && a.limb[a.size - 1] == 0)
+            a.size--;
+        const std::uint32_t point_chunk = static_cast<std::uint32_t>(carry);
+        const std::uint32_t value_chunk = chunk_at(digits, count, at);
+        if (value_chunk != point_chunk)
+            return value_chunk < point_chunk ? -1 : 1;
+    }
+}
+
 // The point's first integer digits, at most 19, against the value's, both times 10^p, p making
 // the value's integer part its first exponent digits (none where exponent <= 0); then their
 // fractions' digits, nine at a time from multiplying the point's fraction by 10^9, until they
@@ -664,36 +699,7 @@ int compare_digit_by_digit(const char *digits, int count, bool tail, int exponen
         value_whole = value_whole * 10 + (i < count ? static_cast<std::uint64_t>(digits[i] - '0') : 0);
     if (value_whole != point_whole)
         return value_whole < point_whole ? -1 : 1;
-    // The point's fraction, moved up to fill whole limbs below the limb of its point, times
-    // 10^9 leaves the next nine digits above that limb.
-    const int up = (32 - fraction % 32) % 32;
-    shift_left(a, up);
-    const int limbs = (fraction + up) / 32;
-    a.size = limbs;
-    while (a.size > 0 && a.limb[a.size - 1] == 0)
-        a.size--;
-    int low = 0; // limbs below it are zero
-    for (int at = whole;; at += 9) {
-        while (low < a.size && a.limb[low] == 0)
-            low++;
-        if (low >= a.size)
-            return at < count || tail ? 1 : 0; // the point's fraction ends here
-        if (at >= count)
-            return -1; // the value's ends first, and a tail lies past the point's end
-        std::uint64_t carry = 0;
-        for (int i = low; i < limbs; i++) {
-            const std::uint64_t product = static_cast<std::uint64_t>(i < a.size ? a.limb[i] : 0) * 1000000000U + carry;
-            a.limb[i] = static_cast<std::uint32_t>(product);
-            carry = product >> 32;
-        }
-        a.size = limbs;
-        while (a.size > 0 && a.limb[a.size - 1] == 0)
-            a.size--;
-        const std::uint32_t point_chunk = static_cast<std::uint32_t>(carry);
-        const std::uint32_t value_chunk = chunk_at(digits, count, at);
-        if (value_chunk != point_chunk)
-            return value_chunk < point_chunk ? -1 : 1;
-    }
+    return compare_fractions(digits, count, tail, whole, a, fraction);
 }
 
 int compare_with_point(const char *digits, int count, bool sticky, int exponent, const std::uint64_t *given,
