@@ -216,6 +216,9 @@ const DecimalCase decimal_cases[] = {
     {"carry_into_the_wide_products_top_word", "680564733841876889100000000000000000000000001e-6", 0, Tail::none},
     {"carry_out_of_the_wide_digits_low_word", "92233720368547758081e22", 0, Tail::none},
     {"product_of_fives_top_half_zero", "1627933211152308353119669673419976884199999999999999999999e180", 0, Tail::none},
+    // Within 2^-68 of a unit of a point, its 39 digits compared with the point moved up by one
+    // bit within a limb.
+    {"point_moved_one_bit_within_a_limb", "189288349786684563197264512385789746478e-308", 0, Tail::none},
     // The longest half-way points, between subnormals: 767 and 768 digits, then the first
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
