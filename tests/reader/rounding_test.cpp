@@ -219,6 +219,9 @@ const DecimalCase decimal_cases[] = {
     // Within 2^-68 of a unit of a point, its 39 digits compared with the point moved up by one
     // bit within a limb.
     {"point_moved_one_bit_within_a_limb", "189288349786684563197264512385789746478e-308", 0, Tail::none},
+    // 71 digits times 10^-381: the point times 5^381, the table's largest power of five, 5^378.
+    {"point_times_the_largest_power_of_five", "10864618449744664581599483172820512062763027827542131073866029006665269e-381",
+     0, Tail::none},
     // The longest half-way points, between subnormals: 767 and 768 digits, then the first
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
