@@ -2,8 +2,8 @@
 // rounding alone (reader::decimal_value, on the digits as the scan leaves them), the readers'
 // whole read from a stream (read_real, the scan included), and the C library's strtod. Each
 // conversion is a function of its own, so that callgrind can count it alone (bench/run
-// gives --toggle-collect and --dump-after for them); the input is made ready outside them.
-#include "reader.h"
+// collects only inside them and dumps before each mark()); the input is made ready outside.
+#include "rounding.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,13 +1,26 @@
 #!/usr/bin/env python3
 """The hardest decimals, by class: `hardest_decimals.py generate FILE` writes the families,
 one number a line, each as DIGITSeN, and their classes to FILE.classes; `hardest_decimals.py
-table FILE DUMPS...` reads callgrind's dumps of decimal_cost over FILE and prints, for each
-class, the number on which the readers' rounding costs the most beside strtod's cost on the
-same digits. Each family is seeded, so that a run counts the same numbers as the last; the
-class near a half-way point is the search of near_halfway, exact and seeded too."""
+counts DUMP` prints each number's instructions from callgrind's combined dump of
+decimal_cost; `hardest_decimals.py table FILE COUNTS` prints, for each class, the number on
+which the readers' rounding costs the most beside strtod's cost on the same digits.
+
+The numbers near half-way points are constructed, not sampled. For a digit count c, a power P
+and a binade, the values D times 10^P, D of c digits, with unit 2^q; a half-way point is an
+odd multiple of 2^(q - 1), so with 10^P / 2^(q - 1) as num / den in lowest terms, D lies
+t units above a point where D num is den + 2 den t modulo 2 den. A distance from 2^-(k + 1)
+to 2^-k of a unit, above or below, is a window of residues of D num modulo 2 den, and the
+least D in it comes from a Euclid-like descent (nearest_above): no D is tried one by one.
+Every count from 1 to 80 and every power that reaches a double get one such D above and one
+below a point, k stepping through 5 to 90 as the count and power go, where one exists (few
+digits cannot come close to a point at most powers). Exact ties of up to 80 digits are
+written with zeros after them, and with a run of zeros and a 1; two digits stand with a run
+of zeros between them; the rest are seeded families of random digits and of ties of up to a
+million digits. Each class is named for its digit counts, distances and range of values."""
+import math
 import random
-import re
 import sys
+from fractions import Fraction as F
 
 # A double's midpoints between neighbours: (2m + 1) 2^(q - 1) for m of 53 bits (52 for
 # subnormals, where q is -1074), as integers DIGITS and N with value DIGITS times 10^N.
@@ -33,56 +46,61 @@ def padded(digits, power, width, tail=""):
     return digits + "0" * pad + tail, power - pad - len(tail)
 
 
-def distance_below(m, power, limit):
-    """Whether m times 10^power lies within 2^-limit of a unit in the last place of a half-way
-    point between two doubles, or on one, worked out exactly (a unit is 2^-1074 for
-    subnormals); a value that a double holds exactly, or beyond the largest, is not."""
-    # The value as numerator / denominator, then its unit 2^q and the value over it likewise.
-    numerator, denominator = (m * 10**power, 1) if power >= 0 else (m, 10**-power)
-    top = numerator.bit_length() - denominator.bit_length()  # 2^top <= value < 2^(top + 1)
-    if (numerator << max(0, -top)) < (denominator << max(0, top)):
+def nearest_above(a, modulus, low, high):
+    """The least x >= 0 with a x mod modulus in [low, high] (0 <= low <= high < modulus), or
+    None: where no multiple of a lands there at once, a x - modulus y lands there for the least
+    y with modulus y mod a in [-high mod a, -low mod a], the same question with a smaller
+    modulus, as Euclid's algorithm steps down."""
+    a %= modulus
+    if low == 0:
+        return 0
+    if a == 0:
+        return None
+    x = -(-low // a)
+    if a * x <= high:
+        return x
+    y = nearest_above(modulus % a, a, -high % a, -low % a)
+    return None if y is None else -(-(low + modulus * y) // a)
+
+
+def constructed(count, power, log_distance, above, binade):
+    """The least integer D of count digits, its value D times 10^power in the binade'th binade
+    from the bottom of that range, that lies 2^-(log_distance + 1) to 2^-log_distance of a
+    unit in the last place above (or below) a half-way point, or None where there is none.
+    The point is an odd multiple of half a unit 2^(q - 1), so with 10^power / 2^(q - 1) as
+    num / den in lowest terms, D num is den modulo 2 den plus the distance times 2 den: a
+    window of residues of D num modulo 2 den, which nearest_above finds its least D in."""
+    low_d, high_d = 10 ** (count - 1), 10**count - 1
+    value_low = F(low_d) * F(10) ** power
+    top = value_low.numerator.bit_length() - value_low.denominator.bit_length()
+    if value_low < F(2) ** top:
         top -= 1
+    top += binade
+    if top > 1023 or top < -1074:
+        return None
+    # D within the binade [2^top, 2^(top + 1)) and of count digits.
+    first = max(low_d, math.ceil(F(2) ** top / F(10) ** power))
+    last = min(high_d, math.ceil(F(2) ** (top + 1) / F(10) ** power) - 1)
+    if first > last:
+        return None
     q = max(top - 52, -1074)
-    if q > 971:
-        return False
-    if q >= 0:
-        denominator <<= q
-    else:
-        numerator <<= -q
-    rest = numerator % denominator  # the value's fraction of a unit, times denominator
-    return abs(2 * rest - denominator) << limit < 2 * denominator
-
-
-def near_halfway(rng):
-    """Decimals within 2^-12 of a unit of a half-way point: every mantissa of 1 to 3 digits at
-    every power that reaches a double, then random ones of 4 to 19 and of 20 to 40 digits kept
-    where they are as close, about one in 2,000 tried, and half-way points of random doubles
-    cut to 17 to 40 digits, below and above, which lie closer still."""
-    found = []
-    for power in range(-326, 309):
-        for m in range(1, 1000):
-            if m % 10 != 0 and distance_below(m, power, 12):
-                found.append((str(m), power))
-    for low, high, wanted in ((4, 19, 400), (20, 40, 150)):
-        kept = 0
-        while kept < wanted:
-            count = rng.randrange(low, high + 1)
-            m = rng.randrange(10 ** (count - 1), 10**count)
-            power = rng.randrange(-323, 309) - count
-            if m % 10 != 0 and distance_below(m, power, 12):
-                found.append((str(m), power))
-                kept += 1
-    for _ in range(150):
-        digits, power = random_midpoint(rng, rng.randrange(-1074, 971))
-        count = rng.randrange(17, 41)
-        cut = len(digits) - count
-        if cut <= 0:
-            continue
-        below = int(digits[:count])
-        for m in (below, below + 1):
-            if m % 10 != 0 and distance_below(m, power + cut, 12):
-                found.append((str(m), power + cut))
-    return found
+    ratio = F(10) ** power / F(2) ** (q - 1)
+    num, den = ratio.numerator, ratio.denominator
+    modulus = 2 * den
+    # Residues modulo 2 den of the distances wanted, as offsets from den.
+    near = -(-modulus // 2 ** (log_distance + 1))
+    far = modulus // 2**log_distance
+    if near > far or far >= den:
+        return None
+    offsets = (near, far) if above else (-far, -near)
+    start = (den + offsets[0] - first * num) % modulus
+    end = start + offsets[1] - offsets[0]
+    pieces = [(start, end)] if end < modulus else [(start, modulus - 1), (0, end - modulus)]
+    found = [x for x in (nearest_above(num, modulus, lo, hi) for lo, hi in pieces) if x is not None]
+    if not found or first + min(found) > last:
+        return None
+    d = first + min(found)
+    return d if d % 10 != 0 else None
 
 
 def neighbours(digits, power):
@@ -148,7 +166,47 @@ def families(rng):
     add("a million digits", [padded(digits, power, million), padded(digits, power, million - 1, "1"),
                              (random_digits(million), -million - 300)])
     add("2^-1075 (752 digits)", [(str(5**1075), -1075)])
-    add("near a half-way point", near_halfway(rng))
+    for name, numbers in constructed_families(rng).items():
+        add(name, numbers)
+    return classes
+
+
+def constructed_families(rng):
+    """For every digit count from 1 to 80 and every power that reaches a double, the least
+    integers of that count at a distance from a half-way point, above it and below it, the
+    distance 2^-5 to 2^-90 of a unit (one step of 2 a count and power, stepping through them
+    all as the power goes); exact ties of up to 80 digits, zeros after, and a run of zeros and
+    a 1 after them; and numbers of two non-zero digits with a run of zeros between them."""
+    classes = {}
+    counts = ((1, 19), (20, 38), (39, 80))
+    distances = ((5, 30), (31, 60), (61, 90))
+    ranges = (("10^-323 to 10^-250", -323, -250), ("10^-250 to 10^250", -249, 250), ("10^250 to 10^309", 251, 309))
+    for count in range(1, 81):
+        digits_name = next(f"{low}-{high} digits" for low, high in counts if low <= count <= high)
+        for exponent in range(-323, 310):
+            power = exponent - count
+            range_name = next(name for name, low, high in ranges if low <= exponent <= high)
+            for above in (True, False):
+                log_distance = 5 + (count * 37 + exponent * 11 + above * 43) % 86
+                distance_name = next(f"2^-{low}-2^-{high}" for low, high in distances if low <= log_distance <= high)
+                for binade in ((count + exponent) % 3, 0, 1):
+                    d = constructed(count, power, log_distance, above, binade)
+                    if d is not None:
+                        name = f"{digits_name}, {distance_name} of a unit, {range_name}"
+                        classes.setdefault(name, []).append((str(d), power))
+                        break
+    for q in range(-1074, 971):
+        digits, power = random_midpoint(rng, q)
+        if len(digits) > 80:
+            continue
+        width = rng.randrange(len(digits), 81)
+        classes.setdefault("ties of 17-80 digits, zeros after", []).append(padded(digits, power, width))
+        zeros = rng.randrange(0, 81 - len(digits))
+        classes.setdefault("ties, a run of zeros and a 1 after", []).append(padded(digits, power, len(digits) + zeros, "1"))
+    for exponent in range(-323, 310):
+        for zeros in (exponent % 79, (exponent * 7) % 79):
+            digits = str(rng.randrange(1, 10)) + "0" * zeros + str(rng.randrange(1, 10))
+            classes.setdefault("two digits, a run of zeros between", []).append((digits, exponent - len(digits)))
     return classes
 
 
@@ -161,37 +219,37 @@ def generate(path):
                 names.write(name + "\n")
 
 
-def table(path, dumps):
-    # Each conversion's dump follows the dump after mark(): rounding, read, strtod, in turn.
-    counts = {"cost_rounding": [], "cost_read": [], "cost_strtod": []}
-    def part(dump):
-        suffix = dump.rsplit(".", 1)[-1]
-        return int(suffix) if suffix.isdigit() else 0
+def counts(dump):
+    """The instructions of each number's three conversions, a line each, from callgrind's
+    combined dump of decimal_cost run with collection on only inside them and a dump before
+    each mark(): the first part is empty, then the rounding's, the read's and strtod's."""
+    totals = [int(line.split()[1]) for line in open(dump) if line.startswith("totals: ")][1:]
+    for i in range(0, len(totals), 3):
+        print(*totals[i:i + 3])
 
-    for dump in sorted(dumps, key=part):
-        text = open(dump).read()
-        trigger = re.search(r"^desc: Trigger: --dump-after=(\w+)", text, re.M)
-        total = re.search(r"^totals: (\d+)", text, re.M)
-        if trigger and trigger.group(1) in counts:
-            counts[trigger.group(1)].append(int(total.group(1)))
+
+def table(path, counted):
     names = open(path + ".classes").read().splitlines()
     numbers = open(path).read().splitlines()
-    if any(len(c) != len(names) for c in counts.values()):
-        sys.exit("hardest_decimals.py: the dumps do not match the numbers")
+    rows = [tuple(map(int, line.split())) for line in open(counted)]
+    if len(rows) != len(names) or any(len(row) != 3 for row in rows):
+        sys.exit("hardest_decimals.py: the counts do not match the numbers")
     worst = {}
     for i, name in enumerate(names):
-        ratio = counts["cost_rounding"][i] / counts["cost_strtod"][i]
+        ratio = rows[i][0] / rows[i][2]
         if name not in worst or ratio > worst[name][0]:
             worst[name] = (ratio, i)
     for name, (ratio, i) in worst.items():
+        rounding, read, strtod = rows[i]
         digits, power = numbers[i].split("e")
         shown = numbers[i] if len(digits) <= 16 else f"{digits[:12]}...e{power} ({len(numbers[i]):,} bytes)"
-        read_ratio = counts["cost_read"][i] / counts["cost_strtod"][i]
-        print(f"  {name:24} {counts['cost_rounding'][i]:9,} {counts['cost_read'][i]:11,} "
-              f"{counts['cost_strtod'][i]:11,}   {ratio:5.3f}  {read_ratio:5.3f}   {shown}")
+        print(f"  {name:56} {rounding:9,} {read:11,} {strtod:11,}   {ratio:5.3f}  {read / strtod:5.3f}   {shown}")
+
 
 if __name__ == "__main__":
     if sys.argv[1] == "generate":
         generate(sys.argv[2])
+    elif sys.argv[1] == "counts":
+        counts(sys.argv[2])
     else:
-        table(sys.argv[2], sys.argv[3:])
+        table(sys.argv[2], sys.argv[3])

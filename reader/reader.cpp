@@ -1,4 +1,4 @@
-#include "reader.h"
+#include "rounding.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -24,41 +24,44 @@
 //    26: one product of a bound of 10^(27k), from a table of 26 floors in 128 bits
 //    (large_powers, written out by the Python lines above it and checked against MPFR by the
 //    tests), and 10^r, exact in 64 bits as 5^r times 2^r. In 64 bits the bound below is the
-//    entry's high word, and the bound above of 10^P is taken power_spread (3) units above the
-//    bound below of 10^P, which a static_assert checks for every power. Rounding never goes
-//    down as the value goes up, so where both bounds round alike that is the value's double.
-//    They lie within about 2^-7 of a unit in the last place: all but values that close to a
-//    half-way point are settled here, for three 64-bit products.
+//    entry's high word, and the bound above of 10^P is taken power_bounds_gap units above the
+//    bound below. Rounding never goes down as the value goes up, so where both bounds round
+//    alike that is the value's double. They lie within about 2^-7 of a unit in the last
+//    place: all but values that close to a half-way point are settled here, for three 64-bit
+//    products.
 // 3. Bounds in 128 bits: the first 38 digits W times 10^P's bound in 128 bits (the entry times
-//    10^r, less than 3 units below 10^P), and wide_spread (48) units above that, as the value
-//    lies less than 42 units above it; where 10^P is exact and W all of the value, that
+//    10^r, less than wide_power_deficit units below 10^P), and wide_value_excess units above
+//    that, which the value lies within; where 10^P is exact and W all of the value, that
 //    product rounded up. They lie about 2^-68 of a unit apart: short decimals very close to a
 //    half-way point, and long ones within 2^-7 of one, are settled here, for two to four
 //    64-by-64-bit products. These are 128-bit integer products where the compiler has them
-//    (64-bit targets) and four 32-bit products each elsewhere: no target needs __int128.
+//    (64-bit targets) and four 32-bit products each elsewhere (or wherever
+//    READER_PORTABLE_ARITHMETIC is defined, as a test build does): no target needs __int128.
 // 4. The exact comparison, for a value on a half-way point or within about 2^-68 of a unit of
 //    one: the bounds then round to neighbours, and the point h times 2^e between them decides.
 //    A value of at most 19 digits times 10^-1 to 10^-26 that gets here is a tie, such as
-//    4503599627370497.5, as decimal_value shows. Any other value goes to
-//    compare_with_point, in big integers of 32-bit limbs on the stack (36 of them),
-//    multiplied by powers of five 27 at a time in 64-bit words: an integer point (at most 309
-//    digits) against the value's integer part, what follows it deciding a tie; a fractional
-//    one, where the value has at most 80 digits D times 10^-s, as D against h 5^s 2^(e + s),
-//    each side's power of two moved to it; and else times 10^-N first where
-//    N < 0, h times 5^-N with -N at most 323, which leaves the fraction below 1 with its first
-//    digits those of the value, whose decimal digits, nine at a time from multiplying the
-//    fraction by 10^9, are compared with the value's digits until they differ or either ends.
-//    No division anywhere. Every half-way point has at most 768 significant digits, so the
-//    point's digits end within the 800 kept and a tail past them (the scan's sticky digit)
-//    only lies above it.
+//    4503599627370497.5. Any other value is compared with the point in big integers of
+//    32-bit limbs on the stack (38 of them), multiplied by a power of five as one product with
+//    a table's 5^(54j), j from 1 to 7 (448 bytes, worked out by the compiler), and at most two
+//    of a word: an integer point (at most 309 digits) against the value's integer part, what
+//    follows it deciding a tie; a fractional one, where the value has at most 80 digits D
+//    times 10^-s, as D against h 5^s 2^(e + s), each side's power of two moved to it; and else
+//    times 10^-N first where N < 0, h times 5^-N with -N at most 323, which leaves the
+//    fraction below 1 with its first digits those of the value, whose decimal digits, nine at
+//    a time from multiplying the fraction by 10^9, are compared with the value's digits until
+//    they differ or either ends. No division anywhere. Every half-way point has at most 768
+//    significant digits, so the point's digits end within the 800 kept and a tail past them
+//    (the scan's sticky digit) only lies above it.
 //
-// Why this method: a table of 26 powers (468 bytes, and 243 for the exact 10^r) in place of
-// one for every power (10 KB); no division; the same results on every target; and on the
-// hardest answers of every class no more instructions than glibc's strtod (bench/run). Only
-// decimals on or next to a half-way point reach step 4: ties written out, their neighbours in
-// the last digit, and answers of hundreds of digits, where strtod too works in big integers.
+// Why this method: tables of 26 powers of ten (468 bytes, and 243 for the exact 10^r) and of
+// 7 powers of five (448 bytes) in place of one for every power (10 KB); no division; the same
+// results on every target. bench/run counts the instructions of the rounding against glibc's
+// strtod on the same digits, for each class of its constructed hardest decimals, and shows
+// the worst of each. Only decimals on or next to a half-way point reach step 4: ties written
+// out, their neighbours in the last digit, and answers of hundreds of digits, where strtod
+// too works in big integers.
 
-#include "reader.h"
+#include "rounding.h"
 
 #include <cstdint>
 #include <cstring>
@@ -77,6 +80,41 @@ double from_bits(bool negative, std::uint64_t bits)
         bits |= 1ULL << 63;
     double value;
     std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Eight decimal digits' value at once: the characters as one 64-bit word, the first in its
+// low byte, then pairs, fours and eights of digits each put together by one product, none
+// carrying into the next lane (99, 9999 and 99999999 fit their bytes, halves and words).
+std::uint32_t eight_digits(const char *digits)
+{
+#if defined(__BYTE_ORDER__) && (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ || __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__)
+    std::uint64_t v = 0;
+    std::memcpy(&v, digits, sizeof v);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    v = __builtin_bswap64(v);
+#endif
+    v -= 0x3030303030303030ULL;
+    v = (v * 10 + (v >> 8)) & 0x00ff00ff00ff00ffULL;
+    v = (v * 100 + (v >> 16)) & 0x0000ffff0000ffffULL;
+    return static_cast<std::uint32_t>(v * 10000 + (v >> 32));
+#else
+    std::uint32_t value = 0;
+    for (int i = 0; i < 8; i++)
+        value = value * 10 + static_cast<std::uint32_t>(digits[i] - '0');
+    return value;
+#endif
+}
+
+// The value of count digits, at most 19.
+std::uint64_t digits_value(const char *digits, int count)
+{
+    std::uint64_t value = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8)
+        value = value * 100000000 + eight_digits(digits + i);
+    for (; i < count; i++)
+        value = value * 10 + static_cast<std::uint64_t>(digits[i] - '0');
     return value;
 }
 
@@ -102,119 +140,16 @@ std::uint64_t rounded_bits(std::uint64_t m, std::int64_t top, bool sticky)
     return top >= -1022 ? (static_cast<std::uint64_t>(top + 1022) << 52) + kept : kept;
 }
 
-// An unsigned integer in 32-bit limbs, least significant first, with no zero limb on top: on
-// every target, 32 by 32 bits is a plain 64-bit product. The largest is an integer part of
-// 309 digits (below 2^1027), with the two limbs that multiply_add_twice adds before it trims.
-constexpr int max_limbs = 36;
-
-struct Big {
-    std::uint32_t limb[max_limbs];
-    int size = 0;
-};
-
-// b = b * factor + addend.
-void multiply_add(Big &b, std::uint32_t factor, std::uint32_t addend)
-{
-    std::uint64_t carry = addend;
-    const int size = b.size;
-    for (int i = 0; i < size; i++) {
-        const std::uint64_t product = static_cast<std::uint64_t>(b.limb[i]) * factor + carry;
-        b.limb[i] = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
-    }
-    if (carry != 0)
-        b.limb[b.size++] = static_cast<std::uint32_t>(carry);
-}
-
-// b = (b * factor + first) * factor + second in one pass over the limbs, which the longest
-// answers spend most of their time in.
-void multiply_add_twice(Big &b, std::uint32_t factor, std::uint32_t first, std::uint32_t second)
-{
-    std::uint64_t carry = first;
-    std::uint64_t carry_again = second;
-    const int size = b.size;
-    for (int i = 0; i < size; i++) {
-        const std::uint64_t once = static_cast<std::uint64_t>(b.limb[i]) * factor + carry;
-        carry = once >> 32;
-        const std::uint64_t twice = (once & 0xffffffffULL) * factor + carry_again;
-        carry_again = twice >> 32;
-        b.limb[i] = static_cast<std::uint32_t>(twice);
-    }
-    // The first product's carry is its next limb, which the second multiplies in turn.
-    const std::uint64_t top = carry * factor + carry_again;
-    b.limb[b.size++] = static_cast<std::uint32_t>(top);
-    b.limb[b.size++] = static_cast<std::uint32_t>(top >> 32);
-    while (b.size > 0 && b.limb[b.size - 1] == 0)
-        b.size--;
-}
-
-constexpr std::uint32_t powers_of_ten[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-
-std::uint32_t chunk_of(const char *digits, int length)
-{
-    std::uint32_t chunk = 0;
-    for (int i = 0; i < length; i++)
-        chunk = chunk * 10 + static_cast<std::uint32_t>(digits[i] - '0');
-    return chunk;
-}
-
-// The decimal digits as an integer, eighteen at a time, then nine, then the rest.
-void set_digits(Big &b, const char *digits, int count)
-{
-    b.size = 0;
-    int at = 0;
-    for (; count - at >= 18; at += 18)
-        multiply_add_twice(b, powers_of_ten[9], chunk_of(digits + at, 9), chunk_of(digits + at + 9, 9));
-    for (; at < count; at += 9) {
-        const int length = count - at < 9 ? count - at : 9;
-        multiply_add(b, powers_of_ten[length], chunk_of(digits + at, length));
-    }
-}
-
-void shift_left(Big &b, int bits)
-{
-    if (bits == 0 || b.size == 0)
-        return;
-    const int limbs = bits / 32;
-    const int within = bits % 32;
-    std::uint32_t carried = 0; // the top limb's overflow, when within shifts one out
-    if (within != 0)
-        carried = b.limb[b.size - 1] >> (32 - within);
-    for (int i = b.size - 1; i >= 0; i--) {
-        const std::uint32_t lower = within != 0 && i > 0 ? b.limb[i - 1] >> (32 - within) : 0;
-        b.limb[i + limbs] = within != 0 ? b.limb[i] << within | lower : b.limb[i];
-    }
-    for (int i = 0; i < limbs; i++)
-        b.limb[i] = 0;
-    b.size += limbs;
-    if (carried != 0)
-        b.limb[b.size++] = carried;
-}
-
-int bit_length(const Big &b)
-{
-    if (b.size == 0)
-        return 0;
-    int bits = 32 * (b.size - 1);
-    for (std::uint32_t top = b.limb[b.size - 1]; top != 0; top >>= 1)
-        bits++;
-    return bits;
-}
-
 // m times 2^q, m's top bit set: a bound of a value, in 64 bits.
 struct Approximation {
     std::uint64_t m;
     int q;
 };
 
-struct Bounds {
-    Approximation low, high;
-};
-
 constexpr Approximation normalized(std::uint64_t value) // value is not zero
 {
     Approximation a{value, 0};
-#if defined(__GNUC__)
+#if defined(__GNUC__) && !defined(READER_PORTABLE_ARITHMETIC)
     const int zeros = __builtin_clzll(value);
     a.m <<= zeros;
     a.q -= zeros;
@@ -232,7 +167,7 @@ constexpr Approximation normalized(std::uint64_t value) // value is not zero
 // compiler has a 128-bit integer (64-bit targets), one product.
 constexpr void multiply_wide(std::uint64_t a, std::uint64_t b, std::uint64_t &high, std::uint64_t &low)
 {
-#if defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__) && !defined(READER_PORTABLE_ARITHMETIC)
     __extension__ typedef unsigned __int128 uint128; // an extension, which -Wpedantic names
     const uint128 product = static_cast<uint128>(a) * b;
     high = static_cast<std::uint64_t>(product >> 64);
@@ -386,8 +321,9 @@ struct SmallPowers {
 constexpr SmallPowers small_powers;
 
 // A bound below of 10^power in 128 bits, the table's entry times 10^r: less than
-// reader::wide_power_slack units of its last place below it (the entry is less than one unit
-// below 10^(step k), and the product's rounding down adds less than two).
+// reader::wide_power_deficit (3) units of its last place below it, as the entry is less than
+// one unit below 10^(step k) and the product's rounding down adds less than two; MPFR finds
+// at most 2.513 (DecimalPowers.TableAndBoundsAgainstMpfr holds every power to the 3).
 constexpr Wide wide_power_of_ten(int power)
 {
     // k rounded down, so that r is not negative.
@@ -400,12 +336,13 @@ constexpr Wide wide_power_of_ten(int power)
 }
 
 // Units of a 128-bit bound below of the value, L, that the value lies within: W times the
-// bound of 10^power is less than 3 times 2^-127 below W times 10^power (wide_power_slack
+// bound of 10^power is less than 3 times 2^-127 below W times 10^power (wide_power_deficit
 // units of a bound of at least 2^127 of them), L one unit below that at most; and W, where
 // digits or a tail follow, less than 10^-37 below the value (W is 10^37 or more then). L is
-// less than 2^128 units, so the value is less than 2^128 (10^-37 + 3 2^-127) + 1, about 41,
-// units above it.
-constexpr std::uint64_t wide_spread = 48;
+// less than 2^128 units, so the value is less than 2^128 (10^-37 + 3 2^-127) + 1 units above
+// it, 41.03; a search found at most 37.41, and built an input 37.20 above, so 48 holds with
+// 10.6 units to spare.
+constexpr std::uint64_t wide_value_excess = 48;
 
 // The same in 64 bits, for the first bounds: the entry's high word, or one unit above it.
 constexpr Approximation power_of_ten(int power, bool up)
@@ -420,18 +357,19 @@ constexpr Approximation power_of_ten(int power, bool up)
     return multiply(large, small, up);
 }
 
-// For every power the 64-bit bound above lies within spread units of the bound below's last
-// bit (checked below), so that the bound below alone gives both, if less closely.
-constexpr std::uint64_t spread = reader::power_spread;
+// For every power the 64-bit bound above lies within reader::power_bounds_gap (3) units of
+// the bound below's last bit (checked below, with at least 1.067 units to spare), so that
+// the bound below alone gives both, if less closely.
+constexpr std::uint64_t power_bounds_gap = reader::power_bounds_gap;
 
 constexpr bool powers_of_ten_close()
 {
     for (int power = first_k * step + 17; power <= 308; power++) {
         const Approximation low = power_of_ten(power, false);
         const Approximation high = power_of_ten(power, true);
-        const bool same = high.q == low.q && high.m >= low.m && high.m - low.m <= spread;
+        const bool same = high.q == low.q && high.m >= low.m && high.m - low.m <= power_bounds_gap;
         // Or the bound above rounded up into the next power of two.
-        const bool carried = high.q == low.q + 1 && high.m == 1ULL << 63 && 0 - low.m <= spread;
+        const bool carried = high.q == low.q + 1 && high.m == 1ULL << 63 && 0 - low.m <= power_bounds_gap;
         if (!same && !carried)
             return false;
     }
@@ -439,63 +377,174 @@ constexpr bool powers_of_ten_close()
 }
 static_assert(powers_of_ten_close(), "the bounds of a power of ten lie too far apart");
 
-// b = b * 5^power, twenty-seven fives at a time (5^27 is the largest power of five in 64 bits)
-// over b in 64-bit words, each step one 64-by-64-bit product.
-void multiply_by_power_of_five(Big &b, int power)
+// The big integers of the exact comparison.
+//
+// An unsigned integer in 32-bit limbs, least significant first, with no zero limb on top: on
+// every target, 32 by 32 bits is a plain 64-bit product. Products are made in 64-bit words
+// and taken back two limbs each, up to 19 words: the largest value is an integer part of 309
+// digits (below 2^1027), and the largest point h 5^403 (below 2^990).
+constexpr int max_words = 19;
+constexpr int max_limbs = 2 * max_words;
+
+struct Big {
+    std::uint32_t limb[max_limbs];
+    int size = 0;
+};
+
+void shift_left(Big &b, int bits)
 {
-    if (power == 0 || b.size == 0)
+    if (bits == 0 || b.size == 0)
         return;
-    std::uint64_t word[max_limbs / 2];
-    int size = (b.size + 1) / 2;
-    for (int i = 0; i < size; i++)
-        word[i] = b.limb[2 * i] | (2 * i + 1 < b.size ? static_cast<std::uint64_t>(b.limb[2 * i + 1]) << 32 : 0);
-    for (; power > 0; power -= 27) {
-        // 5^r for r below 27 from the table of 10^r, m times 2^q: m moved down by r - q.
-        const std::uint64_t five = power >= 27 ? 7450580596923828125ULL : small_powers.m[power] >> (power - small_powers.q[power]);
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size; i++) {
-            std::uint64_t high = 0;
-            std::uint64_t low = 0;
-            multiply_wide(word[i], five, high, low);
-            low += carry;
-            carry = high + (low < carry ? 1 : 0); // high is below 2^64 - 1: no carry out
-            word[i] = low;
-        }
-        if (carry != 0)
-            word[size++] = carry;
+    const int limbs = bits / 32;
+    const int within = bits % 32;
+    std::uint32_t carried = 0; // the top limb's overflow, when within shifts one out
+    if (within != 0)
+        carried = b.limb[b.size - 1] >> (32 - within);
+    for (int i = b.size - 1; i >= 0; i--) {
+        const std::uint32_t lower = within != 0 && i > 0 ? b.limb[i - 1] >> (32 - within) : 0;
+        b.limb[i + limbs] = within != 0 ? b.limb[i] << within | lower : b.limb[i];
     }
-    // Back in 32-bit limbs: the product is below 2^(32 max_limbs), so the top word's upper half
-    // is zero where the limbs would run out.
-    b.size = 0;
+    for (int i = 0; i < limbs; i++)
+        b.limb[i] = 0;
+    b.size += limbs;
+    if (carried != 0)
+        b.limb[b.size++] = carried;
+}
+
+int bit_length(const Big &b)
+{
+    if (b.size == 0)
+        return 0;
+    int bits = 32 * (b.size - 1);
+    for (std::uint32_t top = b.limb[b.size - 1]; top != 0; top >>= 1)
+        bits++;
+    return bits;
+}
+
+// 5^(2 step j) for j from 1 to 7 in 64-bit words, least significant first: entry j, of 2j
+// words, its top one not zero (5^(54 j) has 125.4 j bits), from word j(j - 1) on. Worked out
+// by the compiler, 5^27 at a time. The powers multiplied are at most 403: h times 5^s below.
+constexpr int five_entries = 7;
+constexpr std::uint64_t five_27 = 7450580596923828125ULL; // the largest power of five in 64 bits
+
+struct LargeFives {
+    std::uint64_t word[five_entries * (five_entries + 1)];
+
+    constexpr LargeFives() : word()
+    {
+        std::uint64_t power[2 * five_entries] = {1};
+        int size = 1;
+        for (int i = 1; i <= 2 * five_entries; i++) {
+            std::uint64_t carry = 0;
+            for (int k = 0; k < size; k++) {
+                std::uint64_t high = 0, low = 0;
+                multiply_wide(power[k], five_27, high, low);
+                low += carry;
+                power[k] = low;
+                carry = high + (low < carry ? 1 : 0);
+            }
+            if (carry != 0)
+                power[size++] = carry;
+            for (int k = 0; i % 2 == 0 && k < i; k++)
+                word[(i / 2) * (i / 2 - 1) + k] = power[k];
+        }
+    }
+};
+constexpr LargeFives large_fives;
+
+// word (size of them) times factor plus carry, in place: its carry out as a word more.
+void multiply_words(std::uint64_t *word, int &size, std::uint64_t factor, std::uint64_t carry = 0)
+{
     for (int i = 0; i < size; i++) {
-        b.limb[b.size++] = static_cast<std::uint32_t>(word[i]);
-        if (i + 1 < size || (word[i] >> 32) != 0)
-            b.limb[b.size++] = static_cast<std::uint32_t>(word[i] >> 32);
+        std::uint64_t high = 0, low = 0;
+        multiply_wide(word[i], factor, high, low);
+        low += carry;
+        carry = high + (low < carry ? 1 : 0); // high is below 2^64 - 1: no carry out
+        word[i] = low;
+    }
+    if (carry != 0)
+        word[size++] = carry;
+}
+
+// b from size 64-bit words, two limbs each, the zero ones on top left out.
+void set_words(Big &b, const std::uint64_t *word, int size)
+{
+    b.size = 2 * size;
+    for (int i = 0; i < size; i++) {
+        b.limb[2 * i] = static_cast<std::uint32_t>(word[i]);
+        b.limb[2 * i + 1] = static_cast<std::uint32_t>(word[i] >> 32);
     }
     while (b.size > 0 && b.limb[b.size - 1] == 0)
         b.size--;
 }
 
-// Whether a is less than, equal to or greater than b: -1, 0 or 1.
-int compare(const Big &a, const Big &b)
+// b = b * 5^power, power at most 431: at most two products of a word, 5^27 and 5^r, while b
+// is short, then one with an entry of large_fives.
+void multiply_by_power_of_five(Big &b, int power)
 {
-    if (a.size != b.size)
-        return a.size < b.size ? -1 : 1;
-    for (int i = a.size - 1; i >= 0; i--)
-        if (a.limb[i] != b.limb[i])
-            return a.limb[i] < b.limb[i] ? -1 : 1;
+    if (power == 0 || b.size == 0)
+        return;
+    std::uint64_t word[max_words];
+    int size = (b.size + 1) / 2;
+    for (int i = 0; i < size; i++)
+        word[i] = b.limb[2 * i] | (2 * i + 1 < b.size ? static_cast<std::uint64_t>(b.limb[2 * i + 1]) << 32 : 0);
+    const int j = power / (2 * step);
+    int r = power - 2 * step * j;
+    if (r >= step) {
+        multiply_words(word, size, five_27);
+        r -= step;
+    }
+    // 5^r for r below 27 from the table of 10^r, m times 2^q: m moved down by r - q.
+    if (r > 0)
+        multiply_words(word, size, small_powers.m[r] >> (r - small_powers.q[r]));
+    if (j == 0) {
+        set_words(b, word, size);
+        return;
+    }
+    const std::uint64_t *entry = large_fives.word + j * (j - 1);
+    std::uint64_t product[max_words] = {};
+    for (int i = 0; i < size; i++) {
+        std::uint64_t carry = 0;
+        for (int k = 0; k < 2 * j; k++) {
+            std::uint64_t high = 0, low = 0;
+            multiply_wide(word[i], entry[k], high, low);
+            low += carry;
+            high += low < carry ? 1 : 0;
+            low += product[i + k];
+            high += low < product[i + k] ? 1 : 0; // at most 2^64 - 1: (2^64 - 1)^2 + 2 (2^64 - 1)
+            product[i + k] = low;
+            carry = high;
+        }
+        product[i + 2 * j] = carry;
+    }
+    set_words(b, product, size + 2 * j);
+}
+
+// Whether a is less than, equal to or greater than b times 2^(32 limbs): -1, 0 or 1. The
+// zero limbs below b's are not written out.
+int compare(const Big &a, const Big &b, int limbs)
+{
+    if (a.size != b.size + limbs)
+        return a.size < b.size + limbs ? -1 : 1;
+    for (int i = a.size - 1; i >= limbs; i--)
+        if (a.limb[i] != b.limb[i - limbs])
+            return a.limb[i] < b.limb[i - limbs] ? -1 : 1;
+    for (int i = 0; i < limbs; i++)
+        if (a.limb[i] != 0)
+            return 1;
     return 0;
 }
 
 // Whether a is less than, equal to or greater than b times 2^shift, the power of two moved to
-// whichever side it makes larger.
+// whichever side it makes larger: the bits within a limb by a shift, whole limbs by compare.
 int compare_shifted(Big &a, Big &b, int shift)
 {
-    if (shift >= 0)
-        shift_left(b, shift);
-    else
-        shift_left(a, -shift);
-    return compare(a, b);
+    if (shift >= 0) {
+        shift_left(b, shift % 32);
+        return compare(a, b, shift / 32);
+    }
+    shift_left(a, -shift % 32);
+    return -compare(b, a, -shift / 32);
 }
 
 void set_small(Big &b, std::uint64_t value)
@@ -514,70 +563,82 @@ std::uint32_t chunk_at(const char *digits, int count, int at)
     return chunk;
 }
 
-// Whether 0.DIGITS times 10^exponent, a tail past the digits where sticky, is below (-1), at
-// (0) or above (1) the point h times 2^e. Every point where rounding changes has at most 768
-// significant decimal digits, so the one compared ends within the 800 digits kept, and a
-// tail past them only lies above it.
-int compare_with_point(const char *digits, int count, bool sticky, int exponent, std::uint64_t h, int e)
+// The three ways of comparing 0.DIGITS times 10^exponent, a tail past the digits where
+// sticky, with the point h times 2^e: below (-1), at (0) or above (1) it. Every point where
+// rounding changes has at most 768 significant decimal digits, so the one compared ends
+// within the 800 digits kept, and a tail past them only lies above it.
+
+// The first used of count digits as an integer, in 64-bit words: from the words given, the
+// first 38 digits' (or all, where fewer), low word first, where those are among them; then
+// sixteen digits at a time, each a product of the words by 10^16 with the digits added,
+// after the few that make the rest a multiple of sixteen.
+void set_value(Big &b, const char *digits, int used, int count, const std::uint64_t *given)
 {
-    const bool tail = sticky; // beyond the digits given
-    if (e >= 0) {
-        // An integer point, of at most 309 digits: against the integer part of the value.
-        if (exponent < 1)
-            return -1;
-        const int whole = exponent < count ? exponent : count;
-        Big value;
-        set_digits(value, digits, whole);
-        // value times 10^zeros against h times 2^e: the power of two they share left out.
-        const int zeros = exponent - whole;
-        multiply_by_power_of_five(value, zeros);
-        Big point;
-        set_small(point, h);
-        const int order = compare_shifted(value, point, e - zeros);
-        if (order != 0)
-            return order;
-        return count > exponent || tail ? 1 : 0;
+    std::uint64_t word[max_words];
+    int size = 0;
+    int at = 0;
+    if (used >= 38 || used == count) {
+        word[0] = given[0];
+        word[1] = given[1];
+        size = given[1] != 0 ? 2 : 1;
+        at = used < 38 ? used : 38;
     }
-    // A value of few digits D times 10^-s, s > 0: D against h 5^s 2^(e + s), both integers,
-    // each side's power of two moved to it, costs less than the digits one by one. h 5^s is
-    // below 2^993 (h below 2^54, s at most 323 + 80), and D so moved is nearly as much.
-    const int s = count - exponent;
-    if (count <= 80 && s > 0) {
-        Big value;
-        set_digits(value, digits, count);
-        Big point;
-        set_small(point, h);
-        multiply_by_power_of_five(point, s);
-        const int order = compare_shifted(value, point, e + s);
-        return order != 0 ? order : tail ? 1 : 0;
+    const int first = (used - at) % 16;
+    if (first != 0) {
+        // 10^first from the table of 10^r, m times 2^q, q not positive below 10^20.
+        const std::uint64_t ten = small_powers.m[first] >> -small_powers.q[first];
+        multiply_words(word, size, ten, digits_value(digits + at, first));
+        at += first;
     }
-    // Both times 10^p, p making the value's integer part its first exponent digits, none
-    // where exponent <= 0: the point is then a times 2^-fraction.
-    const int p = exponent < 0 ? -exponent : 0;
-    const int whole = exponent > 0 ? exponent : 0;
-    // Below 2^54 the point is below 10^17; the value, of more than 19 integer digits, above.
-    if (whole > 19)
-        return 1;
-    Big a;
-    set_small(a, h);
-    multiply_by_power_of_five(a, p);
-    const int fraction = -(e + p);
-    if (fraction <= 0)
-        return -1; // the point is an integer of at least 1, the value below 1
-    // The integer parts: the value's below 10^19, so a point's of more than 64 bits is above.
-    const int length = bit_length(a);
-    if (length - fraction > 64)
+    for (; at < used; at += 16) {
+        const std::uint64_t sixteen = eight_digits(digits + at) * 100000000ULL + eight_digits(digits + at + 8);
+        multiply_words(word, size, 10000000000000000ULL, sixteen);
+    }
+    set_words(b, word, size);
+}
+
+// An integer point (e >= 0), of at most 309 digits, against the value's integer part, what
+// follows it deciding a tie.
+int compare_with_integer_point(const char *digits, int count, bool tail, int exponent, const std::uint64_t *given,
+                               std::uint64_t h, int e)
+{
+    if (exponent < 1)
         return -1;
-    std::uint64_t point_whole = 0;
-    for (int i = length - 1; i >= fraction; i--)
-        point_whole = point_whole << 1 | (a.limb[i / 32] >> (i % 32) & 1);
-    std::uint64_t value_whole = 0;
-    for (int i = 0; i < whole; i++)
-        value_whole = value_whole * 10 + (i < count ? static_cast<std::uint64_t>(digits[i] - '0') : 0);
-    if (value_whole != point_whole)
-        return value_whole < point_whole ? -1 : 1;
-    // The fractions, nine digits at a time: the point's fraction, moved up to fill whole limbs
-    // below the limb of its point, times 10^9 leaves the next nine digits above that limb.
+    const int whole = exponent < count ? exponent : count;
+    Big value;
+    set_value(value, digits, whole, count, given);
+    // value times 10^zeros against h times 2^e: the power of two they share left out.
+    const int zeros = exponent - whole;
+    multiply_by_power_of_five(value, zeros);
+    Big point;
+    set_small(point, h);
+    const int order = compare_shifted(value, point, e - zeros);
+    if (order != 0)
+        return order;
+    return count > exponent || tail ? 1 : 0;
+}
+
+// A value of at most 80 digits D times 10^-s, s > 0, against a fractional point: D against
+// h 5^s 2^(e + s), both integers, each side's power of two moved to it, costs less than the
+// digits one by one. h 5^s is below 2^990 (h below 2^54, s at most 323 + 80), and D so moved
+// is nearly as much.
+int compare_with_fraction_point(const char *digits, int count, bool tail, int s, const std::uint64_t *given,
+                                std::uint64_t h, int e)
+{
+    Big value;
+    set_value(value, digits, count, count, given);
+    Big point;
+    set_small(point, h);
+    multiply_by_power_of_five(point, s);
+    const int order = compare_shifted(value, point, e + s);
+    return order != 0 ? order : tail ? 1 : 0;
+}
+
+// The value's digits from at on against those of the point's fraction, a times 2^-fraction
+// less its integer part, nine at a time: the fraction, moved up to fill whole limbs below the
+// limb of its point, times 10^9 leaves the next nine digits above that limb.
+int compare_fractions(const char *digits, int count, bool tail, int at, Big &a, int fraction)
+{
     const int up = (32 - fraction % 32) % 32;
     shift_left(a, up);
     const int limbs = (fraction + up) / 32;
@@ -585,7 +646,7 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
     while (a.size > 0 && a.limb[a.size - 1] == 0)
         a.size--;
     int low = 0; // limbs below it are zero
-    for (int at = whole;; at += 9) {
+    for (;; at += 9) {
         while (low < a.size && a.limb[low] == 0)
             low++;
         if (low >= a.size)
@@ -608,8 +669,172 @@ int compare_with_point(const char *digits, int count, bool sticky, int exponent,
     }
 }
 
+// The point's first integer digits, at most 19, against the value's, both times 10^p, p making
+// the value's integer part its first exponent digits (none where exponent <= 0); then their
+// fractions' digits, nine at a time from multiplying the point's fraction by 10^9, until they
+// differ or either ends.
+int compare_digit_by_digit(const char *digits, int count, bool tail, int exponent, std::uint64_t h, int e)
+{
+    const int p = exponent < 0 ? -exponent : 0;
+    const int whole = exponent > 0 ? exponent : 0;
+    // Below 2^54 the point is below 10^17; the value, of more than 19 integer digits, above.
+    if (whole > 19)
+        return 1;
+    Big a;
+    set_small(a, h);
+    multiply_by_power_of_five(a, p);
+    // The point is now a times 2^-fraction.
+    const int fraction = -(e + p);
+    if (fraction <= 0)
+        return -1; // the point is an integer of at least 1, the value below 1
+    // The integer parts: the value's below 10^19, so a point's of more than 64 bits is above.
+    const int length = bit_length(a);
+    if (length - fraction > 64)
+        return -1;
+    std::uint64_t point_whole = 0;
+    for (int i = length - 1; i >= fraction; i--)
+        point_whole = point_whole << 1 | (a.limb[i / 32] >> (i % 32) & 1);
+    std::uint64_t value_whole = 0;
+    for (int i = 0; i < whole; i++)
+        value_whole = value_whole * 10 + (i < count ? static_cast<std::uint64_t>(digits[i] - '0') : 0);
+    if (value_whole != point_whole)
+        return value_whole < point_whole ? -1 : 1;
+    return compare_fractions(digits, count, tail, whole, a, fraction);
+}
+
+int compare_with_point(const char *digits, int count, bool sticky, int exponent, const std::uint64_t *given,
+                       std::uint64_t h, int e)
+{
+    if (e >= 0)
+        return compare_with_integer_point(digits, count, sticky, exponent, given, h, e);
+    const int s = count - exponent;
+    if (count <= 80 && s > 0)
+        return compare_with_fraction_point(digits, count, sticky, s, given, h, e);
+    return compare_digit_by_digit(digits, count, sticky, exponent, h, e);
+}
+
+// The steps of decimal_value, each given the value's digits as they are read:
+struct Decimal {
+    const char *digits;
+    int count; // of digits, the last not '0'
+    bool sticky;
+    int exponent; // of 0.DIGITS times 10^exponent, from -323 to 309
+    std::uint64_t w; // the first 19 digits at most
+    int power; // of w times 10^power
+    bool long_digits; // digits or a tail follow w's
+    std::uint64_t wide_digits[2]; // the first 38 at most, low word first
+};
+
 constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// 1. Clinger's fast path: w all of the value, and w and the power of ten both exact as
+// doubles, so that one multiplication or division rounds the exact value once.
+bool fast_path(const Decimal &d, double &value)
+{
+    if (d.long_digits || d.w >= 1ULL << 53 || d.power < -22 || d.power > 22)
+        return false;
+    const double whole = static_cast<double>(d.w);
+    value = d.power >= 0 ? whole * exact_powers_of_ten[d.power] : whole / exact_powers_of_ten[-d.power];
+    return true;
+}
+
+// 1, still: w all of the value and 10^power exact in 64 bits (5^26 is below 2^61): their
+// product in 128 bits is the value itself, rounded once.
+bool exact_product(const Decimal &d, std::uint64_t &bits)
+{
+    if (d.long_digits || d.power < 0 || d.power >= step)
+        return false;
+    const Approximation a = normalized(d.w);
+    std::uint64_t high = 0;
+    std::uint64_t rest = 0;
+    multiply_wide(a.m, small_powers.m[d.power], high, rest);
+    int top = a.q + small_powers.q[d.power] + 127;
+    if ((high >> 63) == 0) {
+        high = high << 1 | rest >> 63;
+        rest <<= 1;
+        top--;
+    }
+    bits = rounded_bits(high, top, rest != 0);
+    return true;
+}
+
+// 2. The first bounds, w times the bound below of 10^power and (w + 1) times the bound above
+// where digits follow, which is at most 1 + 10^-18 times as much. Rounding never goes down as
+// the value goes up: where both bounds round alike, so does the value between them.
+bool first_bounds(const Decimal &d, std::uint64_t &bits)
+{
+    const Approximation ten = power_of_ten(d.power, false);
+    Approximation ten_above{ten.m + power_bounds_gap, ten.q};
+    if (ten_above.m < ten.m) // into 2^64: the half of it, rounded up
+        ten_above = {(ten_above.m >> 1 | 1ULL << 63) + 1, ten.q + 1};
+    const Approximation low = multiply(normalized(d.w), ten, false);
+    bits = rounded_bits(low.m, low.q + 63, false);
+    const Approximation high = multiply(normalized(d.long_digits ? d.w + 1 : d.w), ten_above, true);
+    return bits == rounded_bits(high.m, high.q + 63, false);
+}
+
+// 3. The wide bounds, where the first round apart, so that the value lies within about 2^-7
+// of a unit of a half-way point ((w + 1) / w is at most 1 + 2^-59.8, a unit more than 2^-53
+// times the value): the first 38 digits W times 10^power's 128-bit bound, and
+// wide_value_excess units above that, or where 10^power is exact and W all of the value,
+// that product rounded up. They lie at most 1 + 2^-121 apart, about 2^-68 of a unit. bits is
+// the bound below's double, whether they round alike or not.
+bool wide_bounds(Decimal &d, std::uint64_t &bits)
+{
+    const int used = d.count > 38 ? 38 : d.count;
+    Wide digits_low{0, d.w, 0};
+    if (used > 19) {
+        // The first 19 digits times 10^(used - 19), plus the next ones: below 10^38 < 2^127.
+        const std::uint64_t next = digits_value(d.digits + 19, used - 19);
+        // 10^(used - 19) from the table of 10^r, m times 2^q, q not positive below 10^20.
+        const std::uint64_t scale = small_powers.m[used - 19] >> -small_powers.q[used - 19];
+        multiply_wide(d.w, scale, digits_low.high, digits_low.low);
+        digits_low.low += next;
+        digits_low.high += digits_low.low < next ? 1 : 0;
+    }
+    d.wide_digits[0] = digits_low.low;
+    d.wide_digits[1] = digits_low.high;
+    const bool wide_long = d.count > 38 || d.sticky;
+    const int power = d.exponent - used;
+    const Wide ten = wide_power_of_ten(power);
+    const Wide value = wide_normalized(digits_low);
+    const Wide low = multiply(ten, value, false);
+    Wide high = low;
+    if (!wide_long && power >= 0 && power < step) {
+        high = multiply(ten, value, true); // 10^power exact
+    } else if ((high.low += wide_value_excess) < wide_value_excess && ++high.high == 0) {
+        // Into the next power of two: 2^128 units and the low word's, halved and rounded up.
+        high = {1ULL << 63, (high.low >> 1) + 1, high.q + 1};
+    }
+    bits = rounded_bits(low.high, low.q + 127, low.low != 0);
+    return bits == rounded_bits(high.high, high.q + 127, high.low != 0);
+}
+
+// 4. The exact comparison: the wide bounds lie far closer than two points where rounding
+// changes, so they round to neighbours, below's double and the next, and the value compared
+// exactly with the point half-way between the two decides. (A tail alone, past 800 digits
+// whose last zeros were left out, makes w + 1 far above the value, which lies within 10^-700
+// of w times 10^power, so that the value rounds to the bound below's double or the next.)
+std::uint64_t exact_comparison(const Decimal &d, std::uint64_t below)
+{
+    // The double of bits b is M times 2^e, and the next one up (M + 1) times 2^e, across a
+    // power of two and into the infinity too.
+    const std::uint64_t field = below >> 52;
+    const std::uint64_t mantissa = field == 0 ? below : (below & 0xfffffffffffffULL) | 1ULL << 52;
+    const int e = field == 0 ? -1074 : static_cast<int>(field) - 1075;
+    // A value of at most 19 digits w times 10^-s, s from 1 to 26, that comes here is the point
+    // h 2^(e - 1) itself, a tie: were it not, it would lie at least 2^-61.4 of a unit from it,
+    // where the bounds, about 2^-68 of a unit apart, cannot both hold it and round apart. The
+    // two differ by (w - h 5^s 2^(e - 1 + s)) / 10^s: where e - 1 + s >= 0, a non-zero
+    // numerator is at least 1, and the value, below 2^64 10^-s, is at least 2^52 units, so the
+    // difference is at least 2^-12 of a unit; else, with both times 2^(1 - e - s), it is at
+    // least 2^(e - 1) / 5^s, half a unit over 5^26, above 2^-62 of one.
+    const bool tie = !d.long_digits && d.power < 0 && d.power > -step;
+    const int order = tie ? 0 : compare_with_point(d.digits, d.count, d.sticky, d.exponent, d.wide_digits, 2 * mantissa + 1, e - 1);
+    const bool up = order > 0 || (order == 0 && (below & 1) != 0);
+    return up ? below + 1 : below;
+}
 
 } // namespace
 
@@ -626,108 +851,17 @@ double reader::decimal_value(bool negative, const char *digits, int count, bool 
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (exponent < -323)
         return signed_zero(negative);
-    // The first 19 digits at most, w, and the value's bounds from them: w times 10^power where
-    // that is all of it, else above that and below (w + 1) times 10^power, which is at most
-    // 1 + 10^-18 times as much.
-    const bool long_digits = count > 19 || sticky;
+    Decimal d{digits, count, sticky, static_cast<int>(exponent), 0, 0, count > 19 || sticky, {0, 0}};
     const int used = count > 19 ? 19 : count;
-    std::uint64_t w = 0;
-    for (int i = 0; i < used; i++)
-        w = w * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-    const int power = static_cast<int>(exponent) - used;
-
-    // Clinger's fast path: w all of the value, and w and the power of ten both exact as doubles,
-    // so that one multiplication or division rounds the exact value once.
-    if (!long_digits && w < 1ULL << 53 && power >= -22 && power <= 22) {
-        const double whole = static_cast<double>(w);
-        const double value = power >= 0 ? whole * exact_powers_of_ten[power] : whole / exact_powers_of_ten[-power];
+    d.w = digits_value(digits, used);
+    d.power = d.exponent - used;
+    double value = 0;
+    if (fast_path(d, value))
         return negative ? -value : value;
-    }
-    if (!long_digits && power >= 0 && power < step) {
-        // 10^power exact in 64 bits (5^26 is below 2^61), and w all of the value: their product
-        // in 128 bits is the value itself, rounded once.
-        const Approximation a = normalized(w);
-        std::uint64_t high = 0;
-        std::uint64_t rest = 0;
-        multiply_wide(a.m, small_powers.m[power], high, rest);
-        int top = a.q + small_powers.q[power] + 127;
-        if ((high >> 63) == 0) {
-            high = high << 1 | rest >> 63;
-            rest <<= 1;
-            top--;
-        }
-        return from_bits(negative, rounded_bits(high, top, rest != 0));
-    }
-    const Approximation ten = power_of_ten(power, false);
-    Approximation ten_above{ten.m + spread, ten.q};
-    if (ten_above.m < ten.m) // into 2^64: the half of it, rounded up
-        ten_above = {(ten_above.m >> 1 | 1ULL << 63) + 1, ten.q + 1};
-    const Approximation low = multiply(normalized(w), ten, false);
-    std::uint64_t below = rounded_bits(low.m, low.q + 63, false);
-    const Approximation high = multiply(normalized(long_digits ? w + 1 : w), ten_above, true);
-    std::uint64_t above = rounded_bits(high.m, high.q + 63, false);
-    // Rounding never goes down as the value goes up: where both bounds round alike, so does
-    // the value between them.
-    if (below == above)
-        return from_bits(negative, below);
-    // Where not, the value lies within about 2^-7 of a unit in the last place of a half-way
-    // point: (w + 1) / w is at most 1 + 10^-18, about 1 + 2^-60, and a unit is more than 2^-53
-    // times the value. Bounds in 128 bits, from the first 38 digits at most and from a bound of
-    // 10^power that close, lie at most 1 + 2^-121 apart, about 2^-68 of a unit: only a value
-    // closer than that to a point, or on it, is left for the exact comparison.
-    const int wide_used = count > 38 ? 38 : count;
-    Wide digits_low{0, w, 0};
-    if (wide_used > 19) {
-        // The first 19 digits times 10^(wide_used - 19), plus the next ones: below 10^38 < 2^127.
-        std::uint64_t next = 0;
-        std::uint64_t scale = 1;
-        for (int i = 19; i < wide_used; i++) {
-            next = next * 10 + static_cast<std::uint64_t>(digits[i] - '0');
-            scale *= 10;
-        }
-        multiply_wide(w, scale, digits_low.high, digits_low.low);
-        digits_low.low += next;
-        digits_low.high += digits_low.low < next ? 1 : 0;
-    }
-    const bool wide_long = count > 38 || sticky;
-    const int wide_power = static_cast<int>(exponent) - wide_used;
-    const Wide ten_wide = wide_power_of_ten(wide_power);
-    const Wide value_wide = wide_normalized(digits_low);
-    const Wide low_wide = multiply(ten_wide, value_wide, false);
-    Wide high_wide = low_wide;
-    if (!wide_long && wide_power >= 0 && wide_power < step) {
-        // 10^wide_power exact: the product rounded up is the bound above.
-        high_wide = multiply(ten_wide, value_wide, true);
-    } else if ((high_wide.low += wide_spread) < wide_spread && ++high_wide.high == 0) {
-        // Into the next power of two: 2^128 units and the low word's, halved and rounded up.
-        high_wide = {1ULL << 63, (high_wide.low >> 1) + 1, high_wide.q + 1};
-    }
-    below = rounded_bits(low_wide.high, low_wide.q + 127, low_wide.low != 0);
-    above = rounded_bits(high_wide.high, high_wide.q + 127, high_wide.low != 0);
-    if (below == above)
-        return from_bits(negative, below);
-    // The bounds lie far closer than two points where rounding changes: they round to
-    // neighbours, and the value's digits compared exactly with the point half-way between the
-    // two decide. (A tail alone, past 800 digits whose last zeros were left out, makes w + 1 far
-    // above the value, which lies within 10^-700 of w times 10^power, so that the value rounds
-    // to the bound below's double or the next.)
-    // The double of bits b is M times 2^e, and the next one up (M + 1) times 2^e, across a
-    // power of two and into the infinity too.
-    const std::uint64_t field = below >> 52;
-    const std::uint64_t mantissa = field == 0 ? below : (below & 0xfffffffffffffULL) | 1ULL << 52;
-    const int e = field == 0 ? -1074 : static_cast<int>(field) - 1075;
-    // A value of at most 19 digits w times 10^-s, s from 1 to 26, that comes here is the point
-    // h 2^(e - 1) itself, a tie: were it not, it would lie at least 2^-62 of a unit from it,
-    // where the bounds, about 2^-68 of a unit apart, cannot both hold it and round apart. The
-    // two differ by (w - h 5^s 2^(e - 1 + s)) / 10^s: where e - 1 + s >= 0, a non-zero
-    // numerator is at least 1, and the value, below 2^64 10^-s, is at least 2^52 units, so the
-    // difference is at least 2^-12 of a unit; else, with both times 2^(1 - e - s), it is at
-    // least 2^(e - 1) / 5^s, half a unit over 5^26, above 2^-62 of one.
-    const bool tie = !long_digits && power < 0 && power > -step;
-    const int order =
-        tie ? 0 : compare_with_point(digits, count, sticky, static_cast<int>(exponent), 2 * mantissa + 1, e - 1);
-    const bool up = order > 0 || (order == 0 && (below & 1) != 0);
-    return from_bits(negative, up ? below + 1 : below);
+    std::uint64_t bits = 0;
+    if (!exact_product(d, bits) && !first_bounds(d, bits) && !wide_bounds(d, bits))
+        bits = exact_comparison(d, bits);
+    return from_bits(negative, bits);
 }
 
 // The first 16 digits give 64 bits, of which at most 3 are leading zeros: at least 61 bits,

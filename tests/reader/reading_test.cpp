@@ -452,3 +452,80 @@ TEST(ReaderLock, HeldThroughEachReadAndFreeAfterIt)
         std::fclose(in);
     }
 }
+
+// The int range's edges, for both signs: within it the value, beyond it the nearest int of the
+// parity typed, however many digits follow.
+TEST(ReaderIntegers, RangeEdges)
+{
+    struct Row {
+        const char *input;
+        int value;
+    };
+    const Row rows[] = {
+        {"2147483647", 2147483647},      {"2147483648", 2147483646},       {"2147483649", 2147483647},
+        {"21474836470", 2147483646},     {"21474836471", 2147483647},      {"99999999999999999999", 2147483647},
+        {"-2147483647", -2147483647},    {"-2147483648", -2147483647 - 1}, {"-2147483649", -2147483647},
+        {"-2147483650", -2147483647 - 1}, {"-21474836480", -2147483647 - 1}, {"-21474836481", -2147483647},
+        {"+00000000002147483647", 2147483647},
+    };
+    for (const Row &r : rows) {
+        std::string text = r.input;
+        std::FILE *in = fmemopen(&text[0], text.size(), "r");
+        ASSERT_NE(in, nullptr);
+        int number = 0;
+        EXPECT_TRUE(read_integer(in, &number)) << r.input;
+        EXPECT_EQ(number, r.value) << r.input;
+        std::fclose(in);
+    }
+}
+
+// A stream whose first read fails (-1) or ends (0), and whose later ones give an answer.
+struct Faltering {
+    ssize_t first;
+    bool started = false;
+    std::string text = "12 3.5";
+    std::size_t at = 0;
+};
+
+ssize_t faltering_read(void *cookie, char *buffer, std::size_t size)
+{
+    Faltering &f = *static_cast<Faltering *>(cookie);
+    if (!f.started) {
+        f.started = true;
+        return f.first;
+    }
+    const std::size_t n = std::min(size, f.text.size() - f.at);
+    std::memcpy(buffer, f.text.data() + f.at, n);
+    f.at += n;
+    return static_cast<ssize_t>(n);
+}
+
+// Each reader started on a stream whose error indicator alone, or end-of-file indicator alone,
+// is set: it fails and leaves the answer that the stream would give next unread.
+TEST(ReaderIndicators, EitherAloneEndsTheInput)
+{
+    struct Row {
+        const char *name;
+        ssize_t first;
+        bool real;
+    };
+    const Row rows[] = {{"error, an integer", -1, false},
+                        {"error, a real", -1, true},
+                        {"end of file, an integer", 0, false},
+                        {"end of file, a real", 0, true}};
+    for (const Row &r : rows) {
+        Faltering f{r.first};
+        cookie_io_functions_t functions = {faltering_read, nullptr, nullptr, nullptr};
+        std::FILE *in = fopencookie(&f, "r", functions);
+        ASSERT_NE(in, nullptr);
+        ASSERT_EQ(std::fgetc(in), EOF) << r.name;
+        ASSERT_EQ(std::ferror(in) != 0, r.first < 0) << r.name;
+        ASSERT_EQ(std::feof(in) != 0, r.first == 0) << r.name;
+        int number = 0;
+        double real = 0;
+        EXPECT_FALSE(r.real ? read_real(in, &real) : read_integer(in, &number)) << r.name;
+        std::clearerr(in);
+        EXPECT_EQ(std::fgetc(in), '1') << r.name << ": the answer was read";
+        std::fclose(in);
+    }
+}

@@ -2,7 +2,7 @@
 // 2^exponent or 10^exponent, plus a little more where sticky says that non-zero digits
 // followed the ones kept.
 #include "random_input.h"
-#include "reader.h"
+#include "rounding.h"
 #include "expected.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +210,18 @@ const DecimalCase decimal_cases[] = {
     // its lowest words.
     {"just_below_a_point_where_the_wide_product_carries", "6817299966711570272525401521206109143039e-1", 0,
      Tail::none},
+    // Carries that only inputs built for them reach: into the top word of the 128-bit product
+    // of the wide bounds (2^129 less a hair); out of the low word of the 38 digits, whose next
+    // digits added carry; and a product of powers of five whose top word's upper half is 0.
+    {"carry_into_the_wide_products_top_word", "680564733841876889100000000000000000000000001e-6", 0, Tail::none},
+    {"carry_out_of_the_wide_digits_low_word", "92233720368547758081e22", 0, Tail::none},
+    {"product_of_fives_top_half_zero", "1627933211152308353119669673419976884199999999999999999999e180", 0, Tail::none},
+    // Within 2^-68 of a unit of a point, its 39 digits compared with the point moved up by one
+    // bit within a limb.
+    {"point_moved_one_bit_within_a_limb", "189288349786684563197264512385789746478e-308", 0, Tail::none},
+    // 71 digits times 10^-381: the point times 5^381, the table's largest power of five, 5^378.
+    {"point_times_the_largest_power_of_five", "10864618449744664581599483172820512062763027827542131073866029006665269e-381",
+     0, Tail::none},
     // The longest half-way points, between subnormals: 767 and 768 digits, then the first
     // padded with zeros to the 800 digits kept.
     {"tie_767_digits", "0x1.0000000000002p-1024", 767, Tail::none},
@@ -755,22 +767,22 @@ int against_power_of_ten(const std::uint64_t m[2], long units, long q, long powe
 // The bounds of 10^P that decimal_value works with, for every P it reads them for, against
 // 10^P itself. The 128-bit bound of 10^(27k), the table's entry as it is, is its floor: not
 // above it and less than a unit below; for the other powers, a product with an exact 10^r,
-// less than wide_power_slack units below. The first bound, in 64 bits, is not above 10^P, and
-// the bound above taken from it, power_spread units higher, not below. An entry moved one unit
+// less than wide_power_deficit units below. The first bound, in 64 bits, is not above 10^P, and
+// the bound above taken from it, power_bounds_gap units higher, not below. An entry moved one unit
 // either way fails. The loop starts at the table's first entry, 10^-378, which no power below
 // -361 reads but which the rest lean on.
 TEST(DecimalPowers, TableAndBoundsAgainstMpfr)
 {
     for (long power = -378; power <= 308; power++) {
         const reader::PowerBounds b = reader::power_of_ten_bounds(static_cast<int>(power));
-        const long slack = power % 27 == 0 ? 1 : reader::wide_power_slack;
+        const long slack = power % 27 == 0 ? 1 : reader::wide_power_deficit;
         EXPECT_LE(against_power_of_ten(b.wide_m, 0, b.wide_q, power), 0) << "the bound of 10^" << power << " is above it";
         EXPECT_GT(against_power_of_ten(b.wide_m, slack, b.wide_q, power), 0)
             << "the bound of 10^" << power << " is " << slack << " units or more below it";
         const std::uint64_t first[2] = {0, b.first_m};
         EXPECT_LE(against_power_of_ten(first, 0, b.first_q, power), 0) << "the first bound of 10^" << power << " is above it";
-        EXPECT_GE(against_power_of_ten(first, static_cast<long>(reader::power_spread), b.first_q, power), 0)
-            << "the first bound of 10^" << power << " is more than power_spread units below it";
+        EXPECT_GE(against_power_of_ten(first, static_cast<long>(reader::power_bounds_gap), b.first_q, power), 0)
+            << "the first bound of 10^" << power << " is more than power_bounds_gap units below it";
     }
 }
 
