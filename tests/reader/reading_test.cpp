@@ -377,6 +377,15 @@ INSTANTIATE_TEST_SUITE_P(Shards, ReaderRandom, testing::Range(0, 8));
 
 } // namespace
 
+// What a cookie stream's read gives: the next bytes of text from at on, as many as fit.
+ssize_t hand_out(const std::string &text, std::size_t &at, char *buffer, std::size_t size)
+{
+    const std::size_t n = std::min(size, text.size() - at);
+    std::memcpy(buffer, text.data() + at, n);
+    at += n;
+    return static_cast<ssize_t>(n);
+}
+
 // The answer of a stream that sees, as it hands out its bytes from within a read, whether
 // the stream's lock is held: from a second thread, which cannot take it then.
 struct LockProbe {
@@ -397,10 +406,7 @@ ssize_t probe_read(void *cookie, char *buffer, std::size_t size)
                 funlockfile(p.stream);
         }).join();
     }
-    const std::size_t n = std::min(size, p.text.size() - p.at);
-    std::memcpy(buffer, p.text.data() + p.at, n);
-    p.at += n;
-    return static_cast<ssize_t>(n);
+    return hand_out(p.text, p.at, buffer, size);
 }
 
 // The stream's lock, seen from a second thread, for each kind of read of each reader: a
@@ -494,10 +500,7 @@ ssize_t faltering_read(void *cookie, char *buffer, std::size_t size)
         f.started = true;
         return f.first;
     }
-    const std::size_t n = std::min(size, f.text.size() - f.at);
-    std::memcpy(buffer, f.text.data() + f.at, n);
-    f.at += n;
-    return static_cast<ssize_t>(n);
+    return hand_out(f.text, f.at, buffer, size);
 }
 
 // Each reader started on a stream whose error indicator alone, or end-of-file indicator alone,
