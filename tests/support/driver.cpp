@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -73,13 +74,11 @@ const struct {
 constexpr int launcher_retries = 3;
 
 // True only for a launcher's own failure, whole and alone: any other byte, on either stream,
-// came from the program, and a program's wrong output is never started again. Where output is
-// still to come, true where out may yet become one.
-bool launcher_failed(const std::string &out, const std::string &err, bool ended = true)
+// came from the program, and a program's wrong output is never started again.
+bool launcher_failed(const std::string &out, const std::string &err)
 {
     for (const auto &failure : launcher_failures)
-        if (!launcher().empty() && (ended ? out == failure.out && err == failure.err
-                                          : failure.out.compare(0, out.size(), out) == 0))
+        if (!launcher().empty() && out == failure.out && err == failure.err)
             return true;
     return false;
 }
@@ -114,12 +113,6 @@ void make_pipe(int &read_end, int &write_end)
         std::abort();
     read_end = ends[0];
     write_end = ends[1];
-}
-
-void set_nonblocking(int fd)
-{
-    if (fd >= 0)
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
 // Starts the command with the descriptors given as its standard streams (-1: closed), or with
@@ -190,17 +183,15 @@ struct IgnoreSigpipe {
     IgnoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
 } ignore_sigpipe; // a program that stops reading must not kill the tests
 
-} // namespace
-
 // A started program and our ends of its standard streams: its input, where input is written
-// to it as it takes it, and its output and error (a terminal: from[0] alone), read into text.
+// to it as it takes it, and its output and error (a terminal: from[0] alone).
 struct Child {
     pid_t pid = -1;
     int in = -1;
     std::string input;
     std::size_t written = 0;
     int from[2] = {-1, -1};
-    std::string text[2];
+    Result result; // what came from it, and how it ended
 
     ~Child()
     {
@@ -215,28 +206,29 @@ struct Child {
 
     bool busy() const { return from[0] >= 0 || from[1] >= 0 || (in >= 0 && written < input.size()); }
 
-    // Waits until the deadline for its streams, reads what came (closing each at its end) and
-    // writes what it takes; false where nothing came in time.
+    // Waits until the deadline for its streams, then reads once from each that is ready
+    // (closing it at its end) and writes to its input no more than a pipe takes at once without
+    // blocking; false where nothing came in time.
     bool pump(Clock::time_point deadline)
     {
         pollfd fds[3] = {{from[0], POLLIN, 0}, {from[1], POLLIN, 0}, {written < input.size() ? in : -1, POLLOUT, 0}};
         if (!busy() || poll(fds, 3, remaining_ms(deadline)) <= 0)
             return false;
+        char buffer[65536];
         for (int i = 0; i < 2; i++) {
-            char buffer[65536];
-            ssize_t n = 0;
-            while (fds[i].revents != 0 && (n = read(from[i], buffer, sizeof buffer)) > 0)
-                text[i].append(buffer, static_cast<std::size_t>(n));
-            if (fds[i].revents != 0 && (n == 0 || (errno != EAGAIN && errno != EINTR))) {
+            ssize_t n = fds[i].revents != 0 ? read(from[i], buffer, sizeof buffer) : -2;
+            if (n > 0)
+                (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            if (n == 0 || (n == -1 && errno != EINTR)) {
                 close(from[i]); // end of file, or EIO from a terminal whose other side has closed
                 from[i] = -1;
             }
         }
         if (fds[2].revents != 0) {
-            ssize_t sent = write(in, input.data() + written, input.size() - written);
+            ssize_t sent = write(in, input.data() + written, std::min<std::size_t>(PIPE_BUF, input.size() - written));
             written += sent > 0 ? static_cast<std::size_t>(sent) : 0;
             // A program may end without reading all of its input: that is no error here.
-            if (written == input.size() || (sent < 0 && errno != EAGAIN && errno != EINTR)) {
+            if (written == input.size() || (sent < 0 && errno != EINTR)) {
                 close(in);
                 in = -1;
             }
@@ -244,32 +236,144 @@ struct Child {
         return true;
     }
 
-    // Reads to the end of its streams, or the deadline.
-    void drain(Clock::time_point deadline)
+    // Reads its streams to their end and waits for its own until the deadline, then kills it.
+    Result finish(Clock::time_point deadline)
     {
         while (busy() && Clock::now() < deadline)
             pump(deadline);
-    }
-
-    // Waits for its end until the deadline, then kills it.
-    Result wait(Clock::time_point deadline)
-    {
-        Result r;
         int status = 0;
         pid_t done;
         while ((done = waitpid(pid, &status, WNOHANG)) == 0 && Clock::now() < deadline)
             usleep(1000);
         if (done == 0) {
-            r.timed_out = true;
+            result.timed_out = true;
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
         }
         pid = -1;
-        r.exited = done != -1 && WIFEXITED(status);
-        r.status = done == -1 ? -1 : r.exited ? WEXITSTATUS(status) : WTERMSIG(status);
-        return r;
+        result.exited = done != -1 && WIFEXITED(status);
+        result.status = done == -1 ? -1 : result.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+        return result;
     }
 };
+
+// A file that holds the input, read from its start, unlinked: its offset, shared with the
+// child's standard input, shows what the program left unread.
+int input_file(const std::string &input)
+{
+    const std::string name = scratch_file("dialogue-input");
+    int fd = opened(name.c_str(), O_RDWR);
+    unlink(name.c_str());
+    if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) || lseek(fd, 0, SEEK_SET))
+        std::abort();
+    return fd;
+}
+
+// Starts the program with its streams as the options ask. Returns its input file, for
+// Stream::file, else -1.
+int start(Child &child, const std::string &program, const std::string &input, const Options &options)
+{
+    std::array<int, 3> streams = {-1, -1, -1};
+    if (options.in == Stream::pipe)
+        make_pipe(streams[0], child.in);
+    else if (options.in == Stream::file)
+        streams[0] = input_file(input);
+    else if (options.in == Stream::read_error)
+        streams[0] = opened(SCRATCH_DIR, O_RDONLY | O_DIRECTORY);
+    if (options.out == Stream::pipe || options.out == Stream::reader_gone)
+        make_pipe(child.from[0], streams[1]);
+    else if (options.out == Stream::dev_full)
+        streams[1] = opened("/dev/full", O_WRONLY);
+    if (options.out == Stream::reader_gone) {
+        close(child.from[0]);
+        child.from[0] = -1;
+    }
+    make_pipe(child.from[1], streams[2]);
+    child.pid = spawn(command_for(program, options.arguments), streams, options.sigpipe_ignored);
+    for (int fd : {streams[1], streams[2], options.in == Stream::file ? -1 : streams[0]})
+        if (fd >= 0)
+            close(fd);
+    return options.in == Stream::file ? streams[0] : -1;
+}
+
+Result run_once(const std::string &program, const std::string &input, const Options &options)
+{
+    const Clock::time_point deadline = Clock::now() + options.limit;
+    Child child;
+    int file = start(child, program, input, options);
+    child.input = input;
+    if (input.empty() && child.in >= 0) {
+        close(child.in);
+        child.in = -1;
+    }
+    Result r = child.finish(deadline);
+    if (file >= 0) {
+        off_t offset = lseek(file, 0, SEEK_CUR);
+        if (offset >= 0 && static_cast<std::size_t>(offset) <= input.size())
+            r.unread = input.substr(static_cast<std::size_t>(offset));
+        close(file);
+    }
+    return r;
+}
+
+// Waits until the output after what was matched is the prompt: "" then, else what went wrong.
+std::string await(Child &child, std::size_t matched, const std::string &prompt, Clock::time_point deadline)
+{
+    const std::string &out = child.result.out;
+    while (out.size() < matched + prompt.size() && prompt.compare(0, out.size() - matched, out, matched) == 0)
+        if (!child.pump(deadline) && (Clock::now() >= deadline || child.from[0] < 0))
+            return "waited for " + visible(prompt) + " but the output so far is " + visible(out);
+    if (out.compare(matched, std::string::npos, prompt) != 0)
+        return "expected " + visible(prompt) + " next, but the output is " + visible(out) +
+               " (the program must write exactly this and then wait for the answer)";
+    return "";
+}
+
+// What the escape sequences that Wine's console writes to a terminal draw: the rows, each up
+// to the furthest column the cursor reached on it, ended by "\r\n", the last one the cursor's.
+// A sequence it does not know is shown as <ESC...>, so that a comparison shows it.
+std::string drawn(const std::string &out)
+{
+    std::vector<std::string> rows(1);
+    std::size_t row = 0;
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < out.size(); i++) {
+        if (out.compare(i, 2, "\x1b[") == 0) {
+            auto final = std::find_if(out.begin() + i + 2, out.end(), [](char c) { return c >= '@' && c <= '~'; });
+            if (final == out.end())
+                break; // the rest of the sequence has not arrived yet
+            std::size_t end = final - out.begin();
+            std::string parameters = out.substr(i + 2, end - i - 2);
+            std::size_t n = parameters.empty() || parameters[0] == '?' ? 1 : std::strtoul(parameters.c_str(), nullptr, 10);
+            if (*final == 'C') // cursor forward
+                column += n;
+            else if (*final == 'D') // cursor back
+                column -= std::min(column, n);
+            else if (*final == 'K') // erase to the end of the row
+                std::fill(rows[row].begin() + column, rows[row].end(), ' ');
+            else if (parameters != "?25" || (*final != 'h' && *final != 'l')) { // not the cursor shown or hidden
+                rows[row].insert(column, "<ESC" + out.substr(i + 1, end - i) + ">");
+                column = rows[row].size();
+            }
+            i = end;
+        } else if (out[i] == '\r') {
+            column = 0;
+        } else if (out[i] == '\n') {
+            row++;
+        } else {
+            rows[row].resize(std::max(rows[row].size(), column + 1), ' ');
+            rows[row][column++] = out[i];
+        }
+        rows.resize(std::max(rows.size(), row + 1));
+        rows[row].resize(std::max(rows[row].size(), column), ' ');
+    }
+    std::string screen = rows[0];
+    for (std::size_t r = 1; r < rows.size(); r++)
+        screen += "\r\n" + rows[r];
+    return screen;
+}
+
+} // namespace
 
 void PrintTo(const Case &c, std::ostream *os)
 {
@@ -381,66 +485,6 @@ std::string as_read(const std::string &input)
     return result;
 }
 
-namespace {
-
-// A file that holds the input, read from its start, unlinked: its offset, shared with the
-// child's standard input, shows what the program left unread.
-int input_file(const std::string &input)
-{
-    const std::string name = scratch_file("dialogue-input");
-    int fd = opened(name.c_str(), O_RDWR);
-    unlink(name.c_str());
-    if (fd < 0 || write(fd, input.data(), input.size()) != static_cast<ssize_t>(input.size()) || lseek(fd, 0, SEEK_SET))
-        std::abort();
-    return fd;
-}
-
-Result run_once(const std::string &program, const std::string &input, const Options &options)
-{
-    const Clock::time_point deadline = Clock::now() + options.limit;
-    Child child;
-    std::array<int, 3> streams = {-1, -1, -1};
-    if (options.in == Stream::pipe)
-        make_pipe(streams[0], child.in);
-    else if (options.in == Stream::file)
-        streams[0] = input_file(input);
-    else if (options.in == Stream::read_error)
-        streams[0] = opened(SCRATCH_DIR, O_RDONLY | O_DIRECTORY);
-    if (options.out == Stream::pipe || options.out == Stream::reader_gone)
-        make_pipe(child.from[0], streams[1]);
-    else if (options.out == Stream::dev_full)
-        streams[1] = opened("/dev/full", O_WRONLY);
-    if (options.out == Stream::reader_gone) {
-        close(child.from[0]);
-        child.from[0] = -1;
-    }
-    make_pipe(child.from[1], streams[2]);
-    child.pid = spawn(command_for(program, options.arguments), streams, options.sigpipe_ignored);
-    for (int fd : {streams[1], streams[2], options.in == Stream::file ? -1 : streams[0]})
-        if (fd >= 0)
-            close(fd);
-    for (int fd : {child.in, child.from[0], child.from[1]})
-        set_nonblocking(fd);
-    child.input = input;
-    if (input.empty() && child.in >= 0) {
-        close(child.in);
-        child.in = -1;
-    }
-    child.drain(deadline);
-    Result r = child.wait(deadline);
-    r.out = child.text[0];
-    r.err = child.text[1];
-    if (options.in == Stream::file) {
-        off_t offset = lseek(streams[0], 0, SEEK_CUR);
-        if (offset >= 0 && static_cast<std::size_t>(offset) <= input.size())
-            r.unread = input.substr(static_cast<std::size_t>(offset));
-        close(streams[0]);
-    }
-    return r;
-}
-
-} // namespace
-
 Result run(const std::string &program, const std::string &input, const Options &options)
 {
     Result r = run_once(program, input, options);
@@ -470,38 +514,13 @@ std::string mismatch(const std::string &input, const std::string &expected, cons
     return message;
 }
 
-namespace {
-
-// Waits until the output after what was matched is the prompt: "" then, else what went wrong.
-std::string await(Child &child, std::size_t matched, const std::string &prompt, Clock::time_point deadline)
-{
-    const std::string &out = child.text[0];
-    while (out.size() < matched + prompt.size() && prompt.compare(0, out.size() - matched, out, matched) == 0)
-        if (!child.pump(deadline) && (Clock::now() >= deadline || child.from[0] < 0))
-            return "waited for " + visible(prompt) + " but the output so far is " + visible(out);
-    if (out.compare(matched, std::string::npos, prompt) != 0)
-        return "expected " + visible(prompt) + " next, but the output is " + visible(out) +
-               " (the program must write exactly this and then wait for the answer)";
-    return "";
-}
-
-} // namespace
-
 testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges)
 {
     const std::chrono::milliseconds limit(10000);
     for (int retry = 1;; retry++) {
         Child child;
-        std::array<int, 3> streams;
-        make_pipe(streams[0], child.in);
-        make_pipe(child.from[0], streams[1]);
-        make_pipe(child.from[1], streams[2]);
-        child.pid = spawn(command_for(program), streams);
-        for (int fd : streams)
-            close(fd);
-        set_nonblocking(child.from[0]);
-        set_nonblocking(child.from[1]);
-        const std::string &out = child.text[0];
+        start(child, program, "", Options());
+        const std::string &out = child.result.out;
         std::size_t matched = 0;
         std::string problem;
         for (const Exchange &exchange : exchanges) {
@@ -513,140 +532,57 @@ testing::AssertionResult converses(const std::string &program, const std::vector
             if (!exchange.answer.empty() && write(child.in, exchange.answer.data(), exchange.answer.size()) < 0)
                 continue;
         }
-        // Only before the first answer: until then the program has been given nothing, so
-        // starting it again changes nothing that the test sees.
-        if (!problem.empty() && matched == 0 && retry <= launcher_retries && launcher_failed(out, "", false)) {
-            child.drain(Clock::now() + limit);
-            if (!child.busy() && launcher_failed(out, child.text[1])) {
-                count_retry(program, retry);
-                continue;
-            }
-        }
-        if (!problem.empty())
-            return testing::AssertionFailure() << program << ": " << problem;
         const Clock::time_point deadline = Clock::now() + limit;
         close(child.in);
         child.in = -1;
-        child.drain(deadline);
-        Result rest = child.wait(deadline);
-        if (rest.exited && rest.status == 0 && out.size() == matched && child.text[1].empty())
+        Result rest = child.finish(deadline);
+        // Only before the first answer: until then the program has been given nothing, so
+        // starting it again changes nothing that the test sees.
+        if (!problem.empty() && matched == 0 && retry <= launcher_retries && !rest.timed_out &&
+            launcher_failed(rest.out, rest.err)) {
+            count_retry(program, retry);
+            continue;
+        }
+        if (!problem.empty())
+            return testing::AssertionFailure() << program << ": " << problem;
+        if (rest.exited && rest.status == 0 && rest.out.size() == matched && rest.err.empty())
             return testing::AssertionSuccess();
         return testing::AssertionFailure() << program << ": after the last answer: exited " << rest.exited
                                            << ", status " << rest.status << ", more output "
-                                           << visible(out.substr(matched)) << ", standard error "
-                                           << visible(child.text[1]);
+                                           << visible(rest.out.substr(matched)) << ", standard error "
+                                           << visible(rest.err);
     }
 }
 
-std::string drawn(const std::string &terminal_output)
+testing::AssertionResult at_console(const std::string &program, const std::vector<Exchange> &steps,
+                                    const std::string &screen)
 {
-    std::vector<std::string> rows(1);
-    std::vector<std::size_t> extents(1, 0);
-    std::size_t row = 0;
-    std::size_t column = 0;
-    auto reach = [&] {
-        if (rows.size() <= row) {
-            rows.resize(row + 1);
-            extents.resize(row + 1, 0);
-        }
-        extents[row] = std::max(extents[row], column);
-    };
-    const std::string &out = terminal_output;
-    for (std::size_t i = 0; i < out.size(); i++) {
-        char c = out[i];
-        if (c == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
-            std::size_t end = i + 2;
-            while (end < out.size() && !(out[end] >= '@' && out[end] <= '~'))
-                end++;
-            if (end == out.size())
-                break; // the rest of the sequence has not arrived yet
-            std::string parameters = out.substr(i + 2, end - i - 2);
-            std::size_t n = parameters.empty() || parameters[0] == '?' ? 1 : std::strtoul(parameters.c_str(), nullptr, 10);
-            switch (out[end]) {
-            case 'C': // cursor forward
-                column += n;
-                break;
-            case 'D': // cursor back
-                column -= std::min(column, n);
-                break;
-            case 'K': // erase to the end of the row
-                if (rows[row].size() > column)
-                    rows[row].resize(column);
-                break;
-            case 'h': // the cursor shown or hidden
-            case 'l':
-                if (parameters == "?25")
-                    break;
-                [[fallthrough]];
-            default:
-                rows[row].replace(std::min(column, rows[row].size()), 0, "<ESC" + out.substr(i + 1, end - i) + ">");
-                column = rows[row].size();
-                break;
-            }
-            reach();
-            i = end;
-        } else if (c == '\r') {
-            column = 0;
-        } else if (c == '\n') {
-            row++;
-            reach();
-        } else {
-            if (rows[row].size() <= column)
-                rows[row].resize(column + 1, ' ');
-            rows[row][column++] = c;
-            reach();
-        }
-    }
-    std::string screen;
-    for (std::size_t r = 0; r <= row; r++) {
-        std::string text = rows[r];
-        text.resize(extents[r], ' ');
-        screen += r < row ? text + "\r\n" : text;
-    }
-    return screen;
-}
-
-Console::Console(const std::string &program) : child_(new Child)
-{
-    int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0)
+    const std::chrono::milliseconds limit(10000);
+    Child child;
+    child.from[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (child.from[0] < 0 || grantpt(child.from[0]) != 0 || unlockpt(child.from[0]) != 0)
         std::abort();
-    child_->from[0] = master;
-    child_->pid = spawn(command_for(program), {}, false, ptsname(master));
-    set_nonblocking(master);
-}
-
-Console::~Console() = default;
-
-std::string Console::screen() const
-{
-    return target_is_windows() ? drawn(child_->text[0]) : child_->text[0];
-}
-
-std::string Console::wait_for(const std::string &text, std::chrono::milliseconds limit)
-{
-    const Clock::time_point deadline = Clock::now() + limit;
-    std::string shown = screen();
-    while (shown.size() < text.size() || shown.compare(shown.size() - text.size(), text.size(), text) != 0) {
-        if (!child_->pump(deadline) && (Clock::now() >= deadline || !child_->busy()))
-            return "waited for " + visible(text) + " but the screen is " + visible(shown);
-        shown = screen();
+    child.pid = spawn(command_for(program), {}, false, ptsname(child.from[0]));
+    auto shown = [&] { return target_is_windows() ? drawn(child.result.out) : child.result.out; };
+    for (const Exchange &step : steps) {
+        const Clock::time_point deadline = Clock::now() + limit;
+        const std::string &prompt = step.prompt;
+        std::string now = shown();
+        while (now.size() < prompt.size() || now.compare(now.size() - prompt.size(), prompt.size(), prompt) != 0) {
+            if (!child.pump(deadline) && (Clock::now() >= deadline || !child.busy()))
+                return testing::AssertionFailure() << "waited for " << visible(prompt) << " but the screen is " << visible(now);
+            now = shown();
+        }
+        if (write(child.from[0], step.answer.data(), step.answer.size()) < 0)
+            continue; // the program has gone; the screen will tell
     }
-    return "";
-}
-
-void Console::type(const std::string &keys)
-{
-    if (write(child_->from[0], keys.data(), keys.size()) < 0)
-        return; // the program has gone; the screen will tell
-}
-
-int Console::finish(std::chrono::milliseconds limit)
-{
     const Clock::time_point deadline = Clock::now() + limit;
-    child_->drain(deadline);
-    Result r = child_->wait(deadline);
-    return r.exited ? r.status : -1;
+    Result r = child.finish(deadline);
+    if (r.exited && r.status == 0 && shown() == screen)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << program << " exited " << r.exited << ", status " << r.status
+                                       << "\nexpected screen: " << visible(screen) << "\nactual screen:   "
+                                       << visible(shown());
 }
 
 } // namespace driver

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -98,29 +97,11 @@ struct Exchange {
 // launcher failed before the first answer.
 testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges);
 
-// What the escape sequences that Wine's console writes to a terminal draw: the rows, each up
-// to the furthest column the cursor reached on it, ended by "\r\n", the last one the cursor's.
-// A sequence it does not know is shown as <ESC...>, so that a comparison shows it.
-std::string drawn(const std::string &terminal_output);
-
-struct Child;
-
-// A program on a pseudo-terminal, as a console shows it: its text with the terminal's echo of
-// what was typed and "\r\n" line endings; under Wine, what its console's escape sequences draw.
-class Console {
-public:
-    explicit Console(const std::string &program);
-    ~Console();
-
-    // Waits until the screen ends with text; "" on success, else what went wrong.
-    std::string wait_for(const std::string &text, std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-    void type(const std::string &keys);
-    // Waits for the program to end and returns its exit status (-1 if it did not exit).
-    int finish(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-    std::string screen() const;
-
-private:
-    std::unique_ptr<Child> child_;
-};
+// Runs the program on a pseudo-terminal, typing each answer once the screen ends with its
+// prompt, and checks that it ends with status 0 and the screen given: its text with the
+// terminal's echo of what was typed and "\r\n" line endings; under Wine, what its console's
+// escape sequences draw.
+testing::AssertionResult at_console(const std::string &program, const std::vector<Exchange> &steps,
+                                    const std::string &screen);
 
 } // namespace driver
