@@ -41,7 +41,6 @@ const std::string &launcher()
         std::string line;
         std::ifstream file(program_dir() + "/launcher.txt");
         std::getline(file, line);
-        line.erase(line.find_last_not_of('\r') + 1);
         return env_or("DIALOGUE_LAUNCHER", line);
     }();
     return once;
@@ -115,10 +114,9 @@ void make_pipe(int &read_end, int &write_end)
     write_end = ends[1];
 }
 
-// Starts the command with the descriptors given as its standard streams (-1: closed), or with
-// the terminal named, made its controlling one, as all three. The child runs with the signal
-// dispositions of a fresh start, unless asked to start with SIGPIPE ignored: the tests
-// themselves ignore it, and an ignored signal stays ignored across exec.
+// Starts the command on the descriptors given (-1: closed), or with the terminal named, made its
+// controlling one, as all three streams. It starts with SIGPIPE's default, unless asked to start
+// with it ignored: the tests ignore it, and an ignored signal stays ignored across exec.
 pid_t spawn(const std::vector<std::string> &command, std::array<int, 3> streams, bool sigpipe_ignored = false,
             const char *terminal = nullptr)
 {
@@ -173,15 +171,8 @@ pid_t spawn(const std::vector<std::string> &command, std::array<int, 3> streams,
     _exit(127);
 }
 
-int remaining_ms(Clock::time_point deadline)
-{
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left < 0 ? 0 : static_cast<int>(left);
-}
-
-struct IgnoreSigpipe {
-    IgnoreSigpipe() { std::signal(SIGPIPE, SIG_IGN); }
-} ignore_sigpipe; // a program that stops reading must not kill the tests
+// A program that stops reading must not kill the tests.
+const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
 // A started program and our ends of its standard streams: its input, where input is written
 // to it as it takes it, and its output and error (a terminal: from[0] alone).
@@ -196,8 +187,7 @@ struct Child {
     ~Child()
     {
         for (int fd : {in, from[0], from[1]})
-            if (fd >= 0)
-                close(fd);
+            close(fd);
         if (pid > 0) { // given up on
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
@@ -212,7 +202,8 @@ struct Child {
     bool pump(Clock::time_point deadline)
     {
         pollfd fds[3] = {{from[0], POLLIN, 0}, {from[1], POLLIN, 0}, {written < input.size() ? in : -1, POLLOUT, 0}};
-        if (!busy() || poll(fds, 3, remaining_ms(deadline)) <= 0)
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (!busy() || poll(fds, 3, static_cast<int>(std::max<decltype(left)>(left, 0))) <= 0)
             return false;
         char buffer[65536];
         for (int i = 0; i < 2; i++) {
@@ -291,8 +282,7 @@ int start(Child &child, const std::string &program, const std::string &input, co
     make_pipe(child.from[1], streams[2]);
     child.pid = spawn(command_for(program, options.arguments), streams, options.sigpipe_ignored);
     for (int fd : {streams[1], streams[2], options.in == Stream::file ? -1 : streams[0]})
-        if (fd >= 0)
-            close(fd);
+        close(fd);
     return options.in == Stream::file ? streams[0] : -1;
 }
 
@@ -302,7 +292,7 @@ Result run_once(const std::string &program, const std::string &input, const Opti
     Child child;
     int file = start(child, program, input, options);
     child.input = input;
-    if (input.empty() && child.in >= 0) {
+    if (input.empty()) {
         close(child.in);
         child.in = -1;
     }
@@ -344,7 +334,7 @@ std::string drawn(const std::string &out)
                 break; // the rest of the sequence has not arrived yet
             std::size_t end = final - out.begin();
             std::string parameters = out.substr(i + 2, end - i - 2);
-            std::size_t n = parameters.empty() || parameters[0] == '?' ? 1 : std::strtoul(parameters.c_str(), nullptr, 10);
+            std::size_t n = parameters.empty() || parameters[0] == '?' ? 1 : std::strtoul(&parameters[0], nullptr, 10);
             if (*final == 'C') // cursor forward
                 column += n;
             else if (*final == 'D') // cursor back
@@ -361,8 +351,7 @@ std::string drawn(const std::string &out)
         } else if (out[i] == '\n') {
             row++;
         } else {
-            rows[row].resize(std::max(rows[row].size(), column + 1), ' ');
-            rows[row][column++] = out[i];
+            rows[row].replace(column++, 1, 1, out[i]); // the cursor is never beyond the row's end
         }
         rows.resize(std::max(rows.size(), row + 1));
         rows[row].resize(std::max(rows[row].size(), column), ' ');
@@ -374,16 +363,6 @@ std::string drawn(const std::string &out)
 }
 
 } // namespace
-
-void PrintTo(const Case &c, std::ostream *os)
-{
-    *os << c.name;
-}
-
-std::string case_name(const testing::TestParamInfo<Case> &info)
-{
-    return info.param.name;
-}
 
 testing::AssertionResult gives(const std::string &program, const std::string &input, const std::string &output)
 {
@@ -523,11 +502,13 @@ testing::AssertionResult converses(const std::string &program, const std::vector
         const std::string &out = child.result.out;
         std::size_t matched = 0;
         std::string problem;
+        std::string answers;
         for (const Exchange &exchange : exchanges) {
             problem = await(child, matched, as_written(exchange.prompt), Clock::now() + limit);
             if (!problem.empty())
                 break;
             matched = out.size();
+            answers += exchange.answer;
             // A short answer to a blocking pipe: where the program has gone, the next prompt tells.
             if (!exchange.answer.empty() && write(child.in, exchange.answer.data(), exchange.answer.size()) < 0)
                 continue;
@@ -545,12 +526,10 @@ testing::AssertionResult converses(const std::string &program, const std::vector
         }
         if (!problem.empty())
             return testing::AssertionFailure() << program << ": " << problem;
-        if (rest.exited && rest.status == 0 && rest.out.size() == matched && rest.err.empty())
+        std::string message = mismatch(answers, rest.out.substr(0, matched), rest);
+        if (message.empty())
             return testing::AssertionSuccess();
-        return testing::AssertionFailure() << program << ": after the last answer: exited " << rest.exited
-                                           << ", status " << rest.status << ", more output "
-                                           << visible(rest.out.substr(matched)) << ", standard error "
-                                           << visible(rest.err);
+        return testing::AssertionFailure() << program << ", after the last answer:\n" << message;
     }
 }
 
@@ -570,7 +549,8 @@ testing::AssertionResult at_console(const std::string &program, const std::vecto
         std::string now = shown();
         while (now.size() < prompt.size() || now.compare(now.size() - prompt.size(), prompt.size(), prompt) != 0) {
             if (!child.pump(deadline) && (Clock::now() >= deadline || !child.busy()))
-                return testing::AssertionFailure() << "waited for " << visible(prompt) << " but the screen is " << visible(now);
+                return testing::AssertionFailure() << program << ": waited for " << visible(prompt)
+                                                   << " but the screen is " << visible(now);
             now = shown();
         }
         if (write(child.from[0], step.answer.data(), step.answer.size()) < 0)

@@ -27,8 +27,8 @@ struct Case {
     std::optional<std::string> windows_output = std::nullopt;
 };
 
-void PrintTo(const Case &c, std::ostream *os);
-std::string case_name(const testing::TestParamInfo<Case> &info);
+inline void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+inline std::string case_name(const testing::TestParamInfo<Case> &info) { return info.param.name; }
 
 struct Result {
     std::string out;
@@ -84,17 +84,15 @@ std::string mismatch(const std::string &input, const std::string &expected, cons
 testing::AssertionResult gives(const std::string &program, const std::string &input, const std::string &output);
 testing::AssertionResult gives(const std::string &program, const Case &c);
 
-// One step of a conversation: wait for the prompt (as the target writes it), then send
-// the answer, if there is one.
 struct Exchange {
     std::string prompt;
     std::string answer;
 };
 
-// Runs the program on pipes, sending each answer only once the output so far is exactly the
-// prompts so far, then closes its input and checks that it ends with status 0, writing
-// nothing more and nothing on standard error. Started again, as run() does, where the
-// launcher failed before the first answer.
+// Runs the program on pipes, sending each answer (if any) only once the output so far is exactly
+// the prompts so far, as the target writes them, then closes its input and checks that it ends
+// with status 0, writing nothing more and nothing on standard error. Started again, as run()
+// is, where the launcher failed before the first answer.
 testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges);
 
 // Runs the program on a pseudo-terminal, typing each answer once the screen ends with its
