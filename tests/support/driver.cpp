@@ -12,10 +12,12 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <string_view>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace driver {
 
@@ -71,21 +73,20 @@ const struct {
     {"", "wine client error:0: recvmsg: Connection reset by peer\n"},
 };
 constexpr int launcher_retries = 3;
+// How long a conversation or a console waits for each prompt, and for the end after the last.
+constexpr std::chrono::seconds prompt_limit(10);
 
-// True only for a launcher's own failure, whole and alone: any other byte, on either stream,
-// came from the program, and a program's wrong output is never started again.
-bool launcher_failed(const std::string &out, const std::string &err)
+// True, once counted, where all that came is the launcher's own failure, whole and alone, and
+// the program was started again fewer than launcher_retries times: any other byte, on either
+// stream, came from the program, whose wrong output is never started again. Counted in the
+// test's output and by a line in DIALOGUE_RETRY_LOG (by default launcher-retries.log beside the
+// programs), which CI counts.
+bool start_again(const std::string &program, const Result &r, int retry)
 {
-    for (const auto &failure : launcher_failures)
-        if (!launcher().empty() && out == failure.out && err == failure.err)
-            return true;
-    return false;
-}
-
-// Each start again is counted in the test's output and by a line in DIALOGUE_RETRY_LOG (by
-// default launcher-retries.log beside the programs), which CI counts.
-void count_retry(const std::string &program, int retry)
-{
+    auto alone = [&](const auto &failure) { return r.out == failure.out && r.err == failure.err; };
+    if (launcher().empty() || retry > launcher_retries ||
+        std::none_of(std::begin(launcher_failures), std::end(launcher_failures), alone))
+        return false;
     std::string line = "the launcher failed to start " + program + " (\"" + launcher() + "\"); started again, " +
                        std::to_string(retry) + " of " + std::to_string(launcher_retries) + "\n";
     std::fputs(line.c_str(), stdout);
@@ -94,6 +95,7 @@ void count_retry(const std::string &program, int retry)
     std::ofstream file(log, std::ios::app);
     if (!(file << line << std::flush))
         std::fprintf(stderr, "cannot write %s\n", log.c_str());
+    return true;
 }
 
 // Every descriptor of ours is opened close-on-exec, so that a child holds only its own three.
@@ -172,15 +174,14 @@ pid_t spawn(const std::vector<std::string> &command, std::array<int, 3> streams,
 }
 
 // A program that stops reading must not kill the tests.
-const bool sigpipe_ignored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+const bool tests_ignore_sigpipe = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 
 // A started program and our ends of its standard streams: its input, where input is written
 // to it as it takes it, and its output and error (a terminal: from[0] alone).
 struct Child {
     pid_t pid = -1;
     int in = -1;
-    std::string input;
-    std::size_t written = 0;
+    std::string_view input; // what is still to be written
     int from[2] = {-1, -1};
     Result result; // what came from it, and how it ended
 
@@ -194,14 +195,13 @@ struct Child {
         }
     }
 
-    bool busy() const { return from[0] >= 0 || from[1] >= 0 || (in >= 0 && written < input.size()); }
+    bool busy() const { return from[0] >= 0 || from[1] >= 0 || (in >= 0 && !input.empty()); }
 
-    // Waits until the deadline for its streams, then reads once from each that is ready
-    // (closing it at its end) and writes to its input no more than a pipe takes at once without
-    // blocking; false where nothing came in time.
+    // Waits until the deadline for its streams; reads once from each that is ready, and writes
+    // what a pipe takes at once without blocking. False where nothing came in time.
     bool pump(Clock::time_point deadline)
     {
-        pollfd fds[3] = {{from[0], POLLIN, 0}, {from[1], POLLIN, 0}, {written < input.size() ? in : -1, POLLOUT, 0}};
+        pollfd fds[3] = {{from[0], POLLIN, 0}, {from[1], POLLIN, 0}, {input.empty() ? -1 : in, POLLOUT, 0}};
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (!busy() || poll(fds, 3, static_cast<int>(std::max<decltype(left)>(left, 0))) <= 0)
             return false;
@@ -210,19 +210,15 @@ struct Child {
             ssize_t n = fds[i].revents != 0 ? read(from[i], buffer, sizeof buffer) : -2;
             if (n > 0)
                 (i == 0 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
-            if (n == 0 || (n == -1 && errno != EINTR)) {
-                close(from[i]); // end of file, or EIO from a terminal whose other side has closed
-                from[i] = -1;
-            }
+            if (n == 0 || (n == -1 && errno != EINTR)) // the end, or EIO from a terminal whose other side has closed
+                close(std::exchange(from[i], -1));
         }
         if (fds[2].revents != 0) {
-            ssize_t sent = write(in, input.data() + written, std::min<std::size_t>(PIPE_BUF, input.size() - written));
-            written += sent > 0 ? static_cast<std::size_t>(sent) : 0;
+            ssize_t sent = write(in, input.data(), std::min<std::size_t>(PIPE_BUF, input.size()));
+            input.remove_prefix(sent > 0 ? static_cast<std::size_t>(sent) : 0);
             // A program may end without reading all of its input: that is no error here.
-            if (written == input.size() || (sent < 0 && errno != EINTR)) {
-                close(in);
-                in = -1;
-            }
+            if (input.empty() || (sent < 0 && errno != EINTR))
+                close(std::exchange(in, -1));
         }
         return true;
     }
@@ -260,8 +256,7 @@ int input_file(const std::string &input)
     return fd;
 }
 
-// Starts the program with its streams as the options ask. Returns its input file, for
-// Stream::file, else -1.
+// Starts the program on the streams that the options ask for; returns its input file, or -1.
 int start(Child &child, const std::string &program, const std::string &input, const Options &options)
 {
     std::array<int, 3> streams = {-1, -1, -1};
@@ -275,10 +270,8 @@ int start(Child &child, const std::string &program, const std::string &input, co
         make_pipe(child.from[0], streams[1]);
     else if (options.out == Stream::dev_full)
         streams[1] = opened("/dev/full", O_WRONLY);
-    if (options.out == Stream::reader_gone) {
-        close(child.from[0]);
-        child.from[0] = -1;
-    }
+    if (options.out == Stream::reader_gone)
+        close(std::exchange(child.from[0], -1));
     make_pipe(child.from[1], streams[2]);
     child.pid = spawn(command_for(program, options.arguments), streams, options.sigpipe_ignored);
     for (int fd : {streams[1], streams[2], options.in == Stream::file ? -1 : streams[0]})
@@ -292,10 +285,8 @@ Result run_once(const std::string &program, const std::string &input, const Opti
     Child child;
     int file = start(child, program, input, options);
     child.input = input;
-    if (input.empty()) {
-        close(child.in);
-        child.in = -1;
-    }
+    if (input.empty())
+        close(std::exchange(child.in, -1));
     Result r = child.finish(deadline);
     if (file >= 0) {
         off_t offset = lseek(file, 0, SEEK_CUR);
@@ -380,9 +371,7 @@ testing::AssertionResult gives(const std::string &program, const Case &c)
     // the program stopped; the Windows runtime keeps it, and what is unread cannot be seen there.
     if (!piped || !c.unread || target_is_windows())
         return piped;
-    Options from_file;
-    from_file.in = Stream::file;
-    Result r = run(program, c.input, from_file);
+    Result r = run(program, c.input, Options{Stream::file});
     std::string message = mismatch(c.input, as_written(output), r);
     if (message.empty() && r.unread == *c.unread)
         return testing::AssertionSuccess();
@@ -467,10 +456,8 @@ std::string as_read(const std::string &input)
 Result run(const std::string &program, const std::string &input, const Options &options)
 {
     Result r = run_once(program, input, options);
-    for (int retry = 1; retry <= launcher_retries && launcher_failed(r.out, r.err); retry++) {
-        count_retry(program, retry);
+    for (int retry = 1; start_again(program, r, retry); retry++)
         r = run_once(program, input, options);
-    }
     return r;
 }
 
@@ -495,7 +482,6 @@ std::string mismatch(const std::string &input, const std::string &expected, cons
 
 testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges)
 {
-    const std::chrono::milliseconds limit(10000);
     for (int retry = 1;; retry++) {
         Child child;
         start(child, program, "", Options());
@@ -504,7 +490,7 @@ testing::AssertionResult converses(const std::string &program, const std::vector
         std::string problem;
         std::string answers;
         for (const Exchange &exchange : exchanges) {
-            problem = await(child, matched, as_written(exchange.prompt), Clock::now() + limit);
+            problem = await(child, matched, as_written(exchange.prompt), Clock::now() + prompt_limit);
             if (!problem.empty())
                 break;
             matched = out.size();
@@ -513,17 +499,12 @@ testing::AssertionResult converses(const std::string &program, const std::vector
             if (!exchange.answer.empty() && write(child.in, exchange.answer.data(), exchange.answer.size()) < 0)
                 continue;
         }
-        const Clock::time_point deadline = Clock::now() + limit;
-        close(child.in);
-        child.in = -1;
-        Result rest = child.finish(deadline);
+        close(std::exchange(child.in, -1));
+        Result rest = child.finish(Clock::now() + prompt_limit);
         // Only before the first answer: until then the program has been given nothing, so
         // starting it again changes nothing that the test sees.
-        if (!problem.empty() && matched == 0 && retry <= launcher_retries && !rest.timed_out &&
-            launcher_failed(rest.out, rest.err)) {
-            count_retry(program, retry);
+        if (!problem.empty() && matched == 0 && !rest.timed_out && start_again(program, rest, retry))
             continue;
-        }
         if (!problem.empty())
             return testing::AssertionFailure() << program << ": " << problem;
         std::string message = mismatch(answers, rest.out.substr(0, matched), rest);
@@ -536,7 +517,6 @@ testing::AssertionResult converses(const std::string &program, const std::vector
 testing::AssertionResult at_console(const std::string &program, const std::vector<Exchange> &steps,
                                     const std::string &screen)
 {
-    const std::chrono::milliseconds limit(10000);
     Child child;
     child.from[0] = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (child.from[0] < 0 || grantpt(child.from[0]) != 0 || unlockpt(child.from[0]) != 0)
@@ -544,7 +524,7 @@ testing::AssertionResult at_console(const std::string &program, const std::vecto
     child.pid = spawn(command_for(program), {}, false, ptsname(child.from[0]));
     auto shown = [&] { return target_is_windows() ? drawn(child.result.out) : child.result.out; };
     for (const Exchange &step : steps) {
-        const Clock::time_point deadline = Clock::now() + limit;
+        const Clock::time_point deadline = Clock::now() + prompt_limit;
         const std::string &prompt = step.prompt;
         std::string now = shown();
         while (now.size() < prompt.size() || now.compare(now.size() - prompt.size(), prompt.size(), prompt) != 0) {
@@ -556,8 +536,7 @@ testing::AssertionResult at_console(const std::string &program, const std::vecto
         if (write(child.from[0], step.answer.data(), step.answer.size()) < 0)
             continue; // the program has gone; the screen will tell
     }
-    const Clock::time_point deadline = Clock::now() + limit;
-    Result r = child.finish(deadline);
+    Result r = child.finish(Clock::now() + prompt_limit);
     if (r.exited && r.status == 0 && shown() == screen)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << program << " exited " << r.exited << ", status " << r.status

@@ -71,9 +71,8 @@ std::string fixed(double value);
 std::string as_written(const std::string &output);
 std::string as_read(const std::string &input);
 
-// Runs the program to its end with all of the input given at once, then its input closed.
-// Where the launcher (Wine) itself failed to start it, writing its own message and nothing
-// else, the program is started again, at most three times, each time counted.
+// Runs the program to its end with all of the input given at once, then its input closed; started
+// again, at most three times, each counted, where the launcher (Wine) failed to start it.
 Result run(const std::string &program, const std::string &input, const Options &options = {});
 
 // A gtest failure message for a run that did not give the expected bytes, or "" if it did.
@@ -89,16 +88,15 @@ struct Exchange {
     std::string answer;
 };
 
-// Runs the program on pipes, sending each answer (if any) only once the output so far is exactly
-// the prompts so far, as the target writes them, then closes its input and checks that it ends
-// with status 0, writing nothing more and nothing on standard error. Started again, as run()
-// is, where the launcher failed before the first answer.
+// Runs the program on pipes, sending each answer (if any) once the output so far is exactly the
+// prompts so far as the target writes them; then closes its input and checks that it ends with
+// status 0, writing nothing more, nor anything on standard error. Started again as run() is,
+// before the first answer.
 testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges);
 
-// Runs the program on a pseudo-terminal, typing each answer once the screen ends with its
-// prompt, and checks that it ends with status 0 and the screen given: its text with the
-// terminal's echo of what was typed and "\r\n" line endings; under Wine, what its console's
-// escape sequences draw.
+// Runs the program on a pseudo-terminal, typing each answer once the screen ends with its prompt,
+// and checks that it ends with status 0 and the screen given: its text, the terminal's echo and
+// "\r\n" line endings; under Wine, what its console's escape sequences draw.
 testing::AssertionResult at_console(const std::string &program, const std::vector<Exchange> &steps,
                                     const std::string &screen);
 
