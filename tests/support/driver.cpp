@@ -383,9 +383,8 @@ std::string scratch_file(const char *prefix)
 {
     std::string name = std::string(SCRATCH_DIR) + "/" + prefix + "-XXXXXX";
     int fd = mkstemp(&name[0]);
-    if (fd < 0)
+    if (fd < 0 || close(fd) != 0)
         std::abort();
-    close(fd);
     return name;
 }
 
@@ -485,7 +484,6 @@ testing::AssertionResult converses(const std::string &program, const std::vector
     for (int retry = 1;; retry++) {
         Child child;
         start(child, program, "", Options());
-        const std::string &out = child.result.out;
         std::size_t matched = 0;
         std::string problem;
         std::string answers;
@@ -493,7 +491,7 @@ testing::AssertionResult converses(const std::string &program, const std::vector
             problem = await(child, matched, as_written(exchange.prompt), Clock::now() + prompt_limit);
             if (!problem.empty())
                 break;
-            matched = out.size();
+            matched = child.result.out.size();
             answers += exchange.answer;
             // A short answer to a blocking pipe: where the program has gone, the next prompt tells.
             if (!exchange.answer.empty() && write(child.in, exchange.answer.data(), exchange.answer.size()) < 0)
@@ -523,6 +521,7 @@ testing::AssertionResult at_console(const std::string &program, const std::vecto
         std::abort();
     child.pid = spawn(command_for(program), {}, false, ptsname(child.from[0]));
     auto shown = [&] { return target_is_windows() ? drawn(child.result.out) : child.result.out; };
+    std::string typed;
     for (const Exchange &step : steps) {
         const Clock::time_point deadline = Clock::now() + prompt_limit;
         const std::string &prompt = step.prompt;
@@ -533,15 +532,16 @@ testing::AssertionResult at_console(const std::string &program, const std::vecto
                                                    << " but the screen is " << visible(now);
             now = shown();
         }
+        typed += step.answer;
         if (write(child.from[0], step.answer.data(), step.answer.size()) < 0)
             continue; // the program has gone; the screen will tell
     }
     Result r = child.finish(Clock::now() + prompt_limit);
-    if (r.exited && r.status == 0 && shown() == screen)
+    r.out = shown();
+    std::string message = mismatch(typed, screen, r);
+    if (message.empty())
         return testing::AssertionSuccess();
-    return testing::AssertionFailure() << program << " exited " << r.exited << ", status " << r.status
-                                       << "\nexpected screen: " << visible(screen) << "\nactual screen:   "
-                                       << visible(shown());
+    return testing::AssertionFailure() << program << " at a console, typed and screen:\n" << message;
 }
 
 } // namespace driver
