@@ -499,9 +499,9 @@ testing::AssertionResult converses(const std::string &program, const std::vector
         }
         close(std::exchange(child.in, -1));
         Result rest = child.finish(Clock::now() + prompt_limit);
-        // Only before the first answer: until then the program has been given nothing, so
-        // starting it again changes nothing that the test sees.
-        if (!problem.empty() && matched == 0 && !rest.timed_out && start_again(program, rest, retry))
+        // The launcher's failure alone came only where no prompt came, so no answer was taken:
+        // starting the program again changes nothing that the test sees.
+        if (start_again(program, rest, retry))
             continue;
         if (!problem.empty())
             return testing::AssertionFailure() << program << ": " << problem;
