@@ -9,15 +9,10 @@
 
 namespace {
 
-struct Step {
-    std::string prompt; // what the screen must end with before the keys are typed
-    std::string keys;
-};
-
 struct Session {
     const char *name;
     const char *program;
-    std::vector<Step> steps;
+    std::vector<driver::Exchange> steps; // the keys typed once the screen ends with each prompt
     std::string screen; // the whole screen when the program has ended
 };
 
@@ -67,8 +62,8 @@ TEST_P(AtConsole, ScreenShowsTheDialogue)
 {
     const Session &session = GetParam();
     bool ends_input = false;
-    for (const Step &step : session.steps)
-        ends_input |= step.keys.find(eof_key) != std::string::npos;
+    for (const driver::Exchange &step : session.steps)
+        ends_input |= step.answer.find(eof_key) != std::string::npos;
     if (ends_input && driver::target_is_windows())
         GTEST_SKIP() << "not run under Wine: its console's line editor drops Ctrl-Z, so no end of input can be typed "
                         "there (segment given 1, then Ctrl-Z and Enter, reads an empty line and waits on at enter x2:)";
@@ -77,13 +72,7 @@ TEST_P(AtConsole, ScreenShowsTheDialogue)
         GTEST_SKIP() << "not run under Wine unless DIALOGUE_WINE_CONSOLE=1, as CI runs them, each build's under a "
                         "wineserver of its own: run after the other tests under one wineserver, in 8 runs of 9 every "
                         "32-bit session lost what was typed (its prompt drawn, nothing echoed or read in 10 s)";
-    driver::Console console(session.program);
-    for (const Step &step : session.steps) {
-        ASSERT_EQ("", console.wait_for(step.prompt));
-        console.type(step.keys);
-    }
-    EXPECT_EQ(0, console.finish());
-    EXPECT_EQ(driver::visible(session.screen), driver::visible(console.screen()));
+    EXPECT_TRUE(driver::at_console(session.program, session.steps, session.screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, AtConsole, testing::ValuesIn(sessions),

@@ -27,8 +27,8 @@ struct Case {
     std::optional<std::string> windows_output = std::nullopt;
 };
 
-void PrintTo(const Case &c, std::ostream *os);
-std::string case_name(const testing::TestParamInfo<Case> &info);
+inline void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+inline std::string case_name(const testing::TestParamInfo<Case> &info) { return info.param.name; }
 
 struct Result {
     std::string out;
@@ -51,124 +51,53 @@ struct Options {
     bool sigpipe_ignored = false; // started with SIGPIPE ignored, as some callers leave it
 };
 
-// Where the programs are and how they are started. The defaults are the programs of this
-// build; DIALOGUE_PROGRAM_DIR, DIALOGUE_EXE_SUFFIX and DIALOGUE_LAUNCHER (a command put in
-// front, such as wine or qemu-aarch64; by default the launcher.txt in DIALOGUE_PROGRAM_DIR,
-// which a cross build writes) point the same tests at another build. DIALOGUE_TARGET
-// names what that build runs on: windows, or a GNU triplet such as aarch64-linux-gnu.
-std::vector<std::string> command_for(const std::string &program, const std::vector<std::string> &arguments = {});
-// The folder of the programs under test: DIALOGUE_PROGRAM_DIR, or this build's.
-std::string program_dir();
-// A new empty file in the test build's folder, named from prefix, for a test to remove: the
-// tests write nowhere else.
-std::string scratch_file(const char *prefix);
+// The programs are this build's, unless DIALOGUE_PROGRAM_DIR, DIALOGUE_EXE_SUFFIX and
+// DIALOGUE_LAUNCHER (a command put in front, such as wine or qemu-aarch64; by default the
+// launcher.txt that a cross build writes beside its programs) point the same tests at another
+// build. DIALOGUE_TARGET names what it runs on: windows, wasm32-wasi or a GNU triplet.
 bool target_is_windows();
+// A new empty file in the test build's folder, for the test to remove: tests write nowhere else.
+std::string scratch_file(const char *prefix);
 
-// How the target's printf spells the not-a-number that 0/0 gives. This is the one place where
-// the targets' spellings are known.
+// How the target's printf spells the not-a-number that 0/0 gives: the one place that knows.
 std::string nan_printed();
 // Why a write fails where the pipe's reader has gone, on a target without SIGPIPE; empty where
 // the program is killed by SIGPIPE instead.
 std::string broken_pipe_error();
-
 // The C library's own "%f" of a value, for results whose many digits are its affair.
 std::string fixed(double value);
-
-// Output as the target writes it: on Windows text mode every "\n" leaves as "\r\n".
+// Output as the target writes it, and input as its runtime hands it to the program: Windows'
+// text mode writes "\n" as "\r\n", reads "\r\n" as "\n" and ends the input at a Ctrl-Z.
 std::string as_written(const std::string &output);
-// Input as the target's runtime hands it to the program: Windows text mode reads "\r\n" as
-// "\n" and ends the input at the first Ctrl-Z.
 std::string as_read(const std::string &input);
 
-// Runs the program to its end with all of the input given at once, then its input closed.
-// Where the launcher (Wine) itself failed to start it, and wrote its own message and nothing
-// else came, the program is started again, at most three times, each time counted.
+// Runs the program to its end with all of the input given at once, then its input closed; started
+// again, at most three times, each counted, where the launcher (Wine) failed to start it.
 Result run(const std::string &program, const std::string &input, const Options &options = {});
 
 // A gtest failure message for a run that did not give the expected bytes, or "" if it did.
 std::string mismatch(const std::string &input, const std::string &expected, const Result &r);
 
-// Runs the program on the input and checks the exact output (as the target writes it), exit
-// status 0 and an empty standard error.
+// Runs the program and checks the exact output (as the target writes it), exit status 0 and
+// an empty standard error; for a row, with the output that it expects of the target.
 testing::AssertionResult gives(const std::string &program, const std::string &input, const std::string &output);
-// The same for a row of a table, with the output that the row expects of the target.
 testing::AssertionResult gives(const std::string &program, const Case &c);
 
-// A program started with its standard input and output on pipes, answered one prompt at a
-// time: each answer is sent only after the text that asks for it has arrived. Started again,
-// as run() does, where the launcher failed before the first answer was sent.
-class Conversation {
-public:
-    explicit Conversation(const std::string &program);
-    ~Conversation();
-    Conversation(const Conversation &) = delete;
-    Conversation &operator=(const Conversation &) = delete;
-
-    // Waits until the output so far ends with exactly what was expected so far plus text.
-    // Returns "" on success, else what went wrong (nothing arrived in time, other bytes came).
-    std::string expect(const std::string &text, std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-    void send(const std::string &text);
-    // Closes standard input, waits for the end, and returns what is left as a Result.
-    Result finish(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-    // Closes standard input and checks that the program then ends with status 0, writing
-    // nothing more and nothing on standard error.
-    testing::AssertionResult ends_cleanly();
-
-private:
-    void start();
-    std::string await(const std::string &text, std::chrono::steady_clock::time_point deadline);
-    bool restarted_after_launcher_failure(std::chrono::steady_clock::time_point deadline);
-    bool pump(std::chrono::steady_clock::time_point deadline);
-    std::string program_;
-    bool sent_ = false;
-    int retries_ = 0;
-    int pid_ = -1;
-    int in_ = -1;
-    int out_fd_ = -1;
-    int err_fd_ = -1;
-    std::string out_;
-    std::string err_;
-    std::size_t matched_ = 0;
-};
-
-// One step of a conversation: wait for the prompt (as the target writes it), then send
-// the answer, if there is one.
 struct Exchange {
     std::string prompt;
     std::string answer;
 };
 
-// Runs a Conversation through the exchanges, then closes standard input and checks that the
-// program ends cleanly.
+// Runs the program on pipes, sending each answer (if any) once the output so far is exactly the
+// prompts so far as the target writes them; then closes its input and checks that it ends with
+// status 0, writing nothing more, nor anything on standard error. Started again as run() is,
+// before the first answer.
 testing::AssertionResult converses(const std::string &program, const std::vector<Exchange> &exchanges);
 
-// What the escape sequences that Wine's console writes to a terminal draw: the rows, each up
-// to the furthest column the cursor reached on it, ended by "\r\n", the last one the cursor's.
-// A sequence it does not know is shown as <ESC...>, so that a comparison shows it.
-std::string drawn(const std::string &terminal_output);
-
-// Output that arrives on a pseudo-terminal, as a console shows it: the program's text with
-// the terminal's echo of what was typed and its "\r\n" line endings. Under Wine, whose console
-// draws the screen with escape sequences, the text they draw (drawn()).
-class Console {
-public:
-    explicit Console(const std::string &program);
-    ~Console();
-    Console(const Console &) = delete;
-    Console &operator=(const Console &) = delete;
-
-    // Waits until the screen ends with text; "" on success, else what went wrong.
-    std::string wait_for(const std::string &text, std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-    void type(const std::string &keys);
-    // Waits for the program to end and returns its exit status (-1 if it did not exit).
-    int finish(std::chrono::milliseconds limit = std::chrono::milliseconds(10000));
-    std::string screen() const;
-
-private:
-    bool pump(std::chrono::steady_clock::time_point deadline);
-    int pid_ = -1;
-    int master_ = -1;
-    std::string output_; // as it came from the terminal
-};
+// Runs the program on a pseudo-terminal, typing each answer once the screen ends with its prompt,
+// and checks that it ends with status 0 and the screen given: its text, the terminal's echo and
+// "\r\n" line endings; under Wine, what its console's escape sequences draw.
+testing::AssertionResult at_console(const std::string &program, const std::vector<Exchange> &steps,
+                                    const std::string &screen);
 
 } // namespace driver
