@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
 # downloads_check.sh OUTDIR [CMAKE-OPTION...]: makes every download with packaging/release into
-# OUTDIR (new or empty), then checks them as a user gets them:
-#   - SHA256SUMS: sha256sum -c --strict accepts it, and it has one line for each file beside
-#     it and none for another;
-#   - the downloads are all there: a Linux archive for each static musl preset, both Windows
-#     zips, a Debian package for amd64 and for each cross preset's architecture, and the
-#     source, whose README's first command builds and starts parity;
-#   - each Linux archive holds one folder of its name with README.md (the archive user's,
-#     naming that folder), LICENSE, CHANGES, the programs in bin/ and their pages in
-#     share/man/man1/, and nothing else. Its bin/ runs the tests of the release's build of its
-#     preset against the programs there (under qemu-user, or natively on x86_64), the NEEDED
-#     test requiring static-PIE; natively, its README's examples run as written, and parity
-#     loads at another address in each of two runs;
-#   - DOWNLOADS.md's examples, run as written against these files.
-# OUTDIR is where it is typed, as packaging/release takes it. The default preset must be
-# built: its tests run against the archives' programs.
+# OUTDIR (new or empty, where it is typed), then checks them as a user gets them:
+#   - sha256sum -c --strict accepts SHA256SUMS, which has a line for each file beside it alone;
+#   - a Linux archive for each static musl preset, both Windows zips, a Debian package for
+#     amd64 and each cross preset's architecture, and the source, whose README's first
+#     command builds and starts parity;
+#   - each Linux archive holds one folder of its name with the archive user's README.md,
+#     LICENSE, CHANGES, bin/ and share/man/man1/, and nothing else. Its bin/ passes the tests
+#     of the release's build of its preset (under qemu-user, or natively on x86_64), static-PIE
+#     among them; natively, its README's examples run as written, and parity loads at another
+#     address in each of two runs;
+#   - DOWNLOADS.md's examples run as written against these files.
+# The default preset must be built: its tests run against the archives' programs.
 set -euo pipefail
 shopt -s inherit_errexit
 [ $# -ge 1 ] || { echo "usage: bash tests/builds/downloads_check.sh OUTDIR [CMAKE-OPTION...]" >&2; exit 2; }

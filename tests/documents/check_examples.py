@@ -1,38 +1,35 @@
 #!/usr/bin/env python3
-r"""Runs the examples of the documents as they are written and compares their output.
+r"""Runs the documents' examples as they are written and compares their output.
 
   check_examples.py linux BUILD_DIR FILE...    manual pages (man/*.1) and README.md
   check_examples.py windows FOLDER FILE...     an unzipped folder's .txt files, under Wine's cmd
   check_examples.py downloads RELEASE FILE...  DOWNLOADS.md, against the release folder RELEASE
 
 An example is a command line, its output and the next prompt. Linux: "$ COMMAND", then "$"
-at the end of the output's last line, or on a line of its own after a line end. Windows:
-"C:\...>COMMAND", then the next "C:\...>" line. Command Prompt ends the output's last line
-before its prompt, so a line comes before the next prompt: an empty one where the command
-has no output, or its output ends with a line end.
+ending the output's last line, or on a line of its own after a line end. Windows:
+"C:\...>COMMAND", then the next "C:\...>" line; Command Prompt ends the output's last line
+before its prompt, so a line, an empty one if need be, comes before the next prompt.
 
-A program's bare name is a console session: what is typed is found by running the program
-with the answers found so far and then end of input, and taking the rest of the line where
-its output and the example part; each answer must change what the program does. Any other
-command's standard input holds a line that no example reads: a command that reads any of it
-fails. "type FILE" or "cat FILE" makes FILE from the lines shown (UTF-8; CR LF on Windows,
-as Notepad writes it) for the examples after it. On Windows an output line too long for the
-text's 79 columns is compared folded after its last space that fits.
+A program's bare name is a console session: each answer typed is found by running the
+program with the answers found so far and then end of input, and taking the rest of the line
+where its output and the example part; each must change what the program does. Any other
+command has a standard input of its own, a line that no example reads: a command that reads
+any of it fails. "type FILE" or "cat FILE" makes FILE of the lines shown (UTF-8; CR LF on
+Windows, as Notepad writes it) for the examples after it. On Windows an output line too long
+for the text's 79 columns is compared folded after its last space that fits.
 
-"PS C:\...> " lines are PowerShell's, not run: each must be whole on its line (not ending in
-"|" or "`", and with no "<", which PowerShell lacks), and name only files that the page shows
-with "type", that an example writes (">", ">>", Out-File, Set-Content), a program's .exe, or
-the zip (the folder's name and .zip) and SHA256SUMS.
+"PS C:\...> " lines, PowerShell's, are not run: each must be whole on its line (not ending in
+"|" or "`"), use no "<", which PowerShell lacks, and name only files that the page shows with
+"type", that an example writes (">", ">>", Out-File, Set-Content), a program's .exe, the zip
+(the folder's name and .zip) or SHA256SUMS.
 
-The downloads text runs in a folder holding SHA256SUMS and the files of RELEASE that it
-names, as a user types it in one shell: each example after the "cd" and "export" examples
-before it. Its names have a "*" for the version, which the shell expands in a command, and
-which stands for the version in an output. Its "man -l FILE" lines run with the pager cat,
-and must print the page.
+DOWNLOADS.md runs as a user types it in one shell, in a folder holding SHA256SUMS and the
+files of RELEASE that it names: each example after the "cd" and "export" examples before it.
+A "*" in its names stands for the version, which the shell expands in a command. Its
+"man -l FILE" lines run with the pager cat, and must print the page.
 
 A rendered Linux page has lost the blanks ending its lines: its output is compared without
-them. The Windows pages (their build keeps those blanks), README.md and README.txt are
-compared byte for byte.
+them; the Windows pages (whose build keeps them), README.md and README.txt byte for byte.
 """
 import fnmatch
 import os
@@ -106,62 +103,6 @@ def examples(text, system):
     return found
 
 
-class Runner:
-    def __init__(self, system, where, named=()):
-        self.system = system
-        self.where = where
-        self.folder = tempfile.mkdtemp(prefix="examples-")
-        # The downloads text's "cd" and "export" examples, in the order run.
-        self.state = []
-        if system == "downloads":
-            for name in ("SHA256SUMS", *named):
-                shutil.copy(os.path.join(where, name), self.folder)
-        if system == "windows":
-            # The first program that Wine starts starts its background processes too, which keep
-            # the files they were given open: /dev/null here, not the pipes of an example.
-            subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, check=True, timeout=300)
-            for name in os.listdir(where):
-                if name.endswith(".exe"):
-                    shutil.copy(os.path.join(where, name), self.folder)
-
-    def run(self, command, typed=None):
-        """The command's output. With typed, its standard input is those lines; without, the
-        outer input, of which self.outer_read tells how many bytes the command read."""
-        end = "\r\n" if self.system == "windows" else "\n"
-        environment = dict(os.environ, LC_ALL="C")
-        launch, limit = ["sh", "-c", command], 60
-        if self.system == "linux":
-            environment["PATH"] = os.path.abspath(self.where) + os.pathsep + os.environ["PATH"]
-        elif self.system == "downloads":
-            environment.update(MANPAGER="cat", MANWIDTH="80")
-            launch[2] = "".join(line + " >/dev/null\n" for line in self.state) + command
-        else:
-            environment = None
-            launch, limit = ["wine", "cmd", "/c", command], 120
-        # A file, so that its offset, shared with every process started on it, shows any read.
-        with tempfile.TemporaryFile() as source:
-            source.write("".join(line + end for line in ([OUTER_INPUT] if typed is None else typed)).encode("latin-1"))
-            source.seek(0)
-            result = subprocess.run(launch, stdin=source, cwd=self.folder, env=environment, capture_output=True,
-                                    timeout=limit)
-            self.outer_read = os.lseek(source.fileno(), 0, os.SEEK_CUR) if typed is None else 0
-        out = result.stdout
-        if self.system == "windows":
-            if b"\n" in out.replace(b"\r\n", b""):
-                raise SystemExit(f"`{command}` wrote a newline that is not CR LF")
-            out = out.replace(b"\r\n", b"\n")
-        if result.returncode != 0 or result.stderr:
-            raise SystemExit(f"`{command}` exited with {result.returncode}: {result.stderr.decode(errors='replace')}")
-        return out.decode("latin-1")
-
-    def make_file(self, name, content):
-        if self.system == "windows":
-            content = content.replace("\n", "\r\n")
-        with open(os.path.join(self.folder, name), "wb") as file:
-            file.write(content.encode("utf-8"))
-
-
 def agreed(one, two):
     """How long the two sequences agree from their start."""
     return len(os.path.commonprefix([one, two]))
@@ -171,14 +112,14 @@ def without_trailing_blanks(text):
     return re.sub(r" +(?=\n|$)", "", text)
 
 
-def session(runner, command, expected, normal):
+def session(checker, command, expected, normal):
     """The answers typed in a console session, found from the program itself; None if the
     session does not give the output shown."""
     typed = []
     shown = expected
     last = -1
     while True:
-        raw = runner.run(command, typed)
+        raw = checker.run(command, typed)
         out = normal(raw)
         if out == shown:
             return typed
@@ -267,18 +208,64 @@ def program_names(system, where):
 
 
 class Checker:
-    def __init__(self, system, where, files):
+    """Runs the examples of one system's texts in a folder of its own, and counts what fails."""
+    def __init__(self, system, where, files=()):
         self.system, self.where = system, where
         self.programs = program_names(system, where)
         self.failures = self.checked = 0
-        named = []
+        self.folder = tempfile.mkdtemp(prefix="examples-")
+        # The downloads text's "cd" and "export" examples, in the order run.
+        self.state = []
         if system == "downloads":
-            # The release's files that the examples name, or match with a "*".
+            # SHA256SUMS, and the release's files that the examples name, or match with a "*".
             commands = " ".join(command for path in files for command, _, _, _ in examples(open(path).read(), system))
             patterns = [word for word in re.findall(r"[^\s'\"|;()<>]+", commands) if "*" in word]
-            named = [name for name in sorted(os.listdir(where)) if name != "SHA256SUMS" and
-                     (name in commands or any(fnmatch.fnmatchcase(name, pattern) for pattern in patterns))]
-        self.runner = Runner(system, where, named)
+            for name in os.listdir(where):
+                if name == "SHA256SUMS" or name in commands or any(fnmatch.fnmatchcase(name, p) for p in patterns):
+                    shutil.copy(os.path.join(where, name), self.folder)
+        if system == "windows":
+            # The first program that Wine starts starts its background processes too, which keep
+            # the files they were given open: /dev/null here, not the pipes of an example.
+            subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, check=True, timeout=300)
+            for program in self.programs:
+                shutil.copy(os.path.join(where, program + ".exe"), self.folder)
+
+    def run(self, command, typed=None):
+        """The command's output. With typed, its standard input is those lines; without, the
+        outer input, of which self.outer_read tells how many bytes the command read."""
+        end = "\r\n" if self.system == "windows" else "\n"
+        environment = dict(os.environ, LC_ALL="C")
+        launch, limit = ["sh", "-c", command], 60
+        if self.system == "linux":
+            environment["PATH"] = os.path.abspath(self.where) + os.pathsep + os.environ["PATH"]
+        elif self.system == "downloads":
+            environment.update(MANPAGER="cat", MANWIDTH="80")
+            launch[2] = "".join(line + " >/dev/null\n" for line in self.state) + command
+        else:
+            environment = None
+            launch, limit = ["wine", "cmd", "/c", command], 120
+        # A file, so that its offset, shared with every process started on it, shows any read.
+        with tempfile.TemporaryFile() as source:
+            source.write("".join(line + end for line in ([OUTER_INPUT] if typed is None else typed)).encode("latin-1"))
+            source.seek(0)
+            result = subprocess.run(launch, stdin=source, cwd=self.folder, env=environment, capture_output=True,
+                                    timeout=limit)
+            self.outer_read = os.lseek(source.fileno(), 0, os.SEEK_CUR) if typed is None else 0
+        out = result.stdout
+        if self.system == "windows":
+            if b"\n" in out.replace(b"\r\n", b""):
+                raise SystemExit(f"`{command}` wrote a newline that is not CR LF")
+            out = out.replace(b"\r\n", b"\n")
+        if result.returncode != 0 or result.stderr:
+            raise SystemExit(f"`{command}` exited with {result.returncode}: {result.stderr.decode(errors='replace')}")
+        return out.decode("latin-1")
+
+    def make_file(self, name, content):
+        if self.system == "windows":
+            content = content.replace("\n", "\r\n")
+        with open(os.path.join(self.folder, name), "wb") as file:
+            file.write(content.encode("utf-8"))
 
     def verdict(self, where, fault, fine=None):
         """FAIL with the fault, if any; else ok, if there is something to say."""
@@ -349,34 +336,33 @@ class Checker:
                          f"PowerShell `{form}`, not run")
 
     def example(self, where, command, expected, indent, normal):
-        runner = self.runner
         self.checked += 1
         if expected is None:
             self.verdict(where, f"`{command}` shows no line before the next prompt, where Command Prompt leaves an "
                          f"empty one")
             expected = ""
         made = shown_file(command)
-        if made and not os.path.exists(os.path.join(runner.folder, made)):
-            runner.make_file(made, expected)
+        if made and not os.path.exists(os.path.join(self.folder, made)):
+            self.make_file(made, expected)
         if re.match(r"^(?:\.\\|\S*/)?(%s)(?:\.exe)?$" % "|".join(self.programs), command):
-            typed = session(runner, command, expected, normal)
+            typed = session(self, command, expected, normal)
             self.verdict(where, typed is None and f"`{command}` typed at the console does not give\n  {show(expected)}"
-                         f"\n  (with no answer at all it gives\n  {show(runner.run(command, []))})",
+                         f"\n  (with no answer at all it gives\n  {show(self.run(command, []))})",
                          f"`{command}`, typing {typed}")
             return
-        out = normal(runner.run(command))
+        out = normal(self.run(command))
         if self.system == "windows":
             out = fold(out, 79 - indent)
         if self.system == "downloads" and out != expected:
             out = VERSION_IN_NAME.sub("*", out)
-        if runner.outer_read:
-            self.verdict(where, f"`{command}` read {runner.outer_read} bytes of the standard input it was started "
+        if self.outer_read:
+            self.verdict(where, f"`{command}` read {self.outer_read} bytes of the standard input it was started "
                          f"with, which the example does not give it; it gives\n  {show(out)}")
         else:
             self.verdict(where, out != expected and f"`{command}` gives\n  {show(out)}\n  where the example shows\n"
                          f"  {show(expected)}", f"`{command}`")
         if self.system == "downloads" and re.match(r"^(?:cd|export) ", command):
-            runner.state.append(command)
+            self.state.append(command)
 
     def manual_pages(self, name, text):
         """The downloads text's "man -l FILE" lines."""
@@ -385,7 +371,7 @@ class Checker:
             if page:
                 self.checked += 1
                 title = os.path.basename(page.group(2)).split(".")[0].upper() + "(1)"
-                out = self.runner.run(page.group(1))
+                out = self.run(page.group(1))
                 self.verdict(f"{name}:{number}", not out.startswith(title) and
                              f"`{page.group(1)}` does not show the page {title}: {show(out[:80])}",
                              f"`{page.group(1)}`, {out.count(chr(10))} lines")
@@ -405,15 +391,15 @@ class Checker:
 
 
 def main():
-    system, where, files = sys.argv[1], sys.argv[2], sys.argv[3:]
-    if system not in ("linux", "windows", "downloads") or not files:
+    if len(sys.argv) < 4 or sys.argv[1] not in ("linux", "windows", "downloads"):
         raise SystemExit(__doc__)
+    system, where, files = sys.argv[1], sys.argv[2], sys.argv[3:]
     checker = Checker(system, where, files)
     try:
         for path in files:
             checker.check(path)
     finally:
-        shutil.rmtree(checker.runner.folder, ignore_errors=True)
+        shutil.rmtree(checker.folder, ignore_errors=True)
     print(f"{checker.checked} examples, {checker.failures} failed")
     sys.exit(1 if checker.failures else 0)
 
