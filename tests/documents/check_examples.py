@@ -103,11 +103,6 @@ def examples(text, system):
     return found
 
 
-def agreed(one, two):
-    """How long the two sequences agree from their start."""
-    return len(os.path.commonprefix([one, two]))
-
-
 def without_trailing_blanks(text):
     return re.sub(r" +(?=\n|$)", "", text)
 
@@ -123,7 +118,7 @@ def session(checker, command, expected, normal):
         out = normal(raw)
         if out == shown:
             return typed
-        at = agreed(out, shown)
+        at = len(os.path.commonprefix([out, shown]))
         end = shown.find("\n", at)
         # Where the last answer changed nothing that the example shows, no answer will.
         if at <= last or end < 0 or len(typed) >= 20:
@@ -192,44 +187,39 @@ def power_shell_faults(form, shown):
     return faults
 
 
-def program_names(system, where):
-    """The programs: those the build lists in programs.txt, those in bin/ of the release's
-    Linux archives, or the .exe files of the folder."""
-    if system == "linux":
-        return open(os.path.join(where, "programs.txt")).read().split()
-    if system == "windows":
-        return sorted(name[:-4] for name in os.listdir(where) if name.endswith(".exe"))
-    names = set()
-    for archive in (name for name in os.listdir(where) if name.endswith("-linux-musl.tar.gz")):
-        with tarfile.open(os.path.join(where, archive)) as tar:
-            names.update(member.name.split("/")[-1] for member in tar.getmembers()
-                         if member.isfile() and member.name.split("/")[-2:-1] == ["bin"])
-    return sorted(names)
-
-
 class Checker:
     """Runs the examples of one system's texts in a folder of its own, and counts what fails."""
     def __init__(self, system, where, files=()):
         self.system, self.where = system, where
-        self.programs = program_names(system, where)
         self.failures = self.checked = 0
         self.folder = tempfile.mkdtemp(prefix="examples-")
         # The downloads text's "cd" and "export" examples, in the order run.
         self.state = []
-        if system == "downloads":
-            # SHA256SUMS, and the release's files that the examples name, or match with a "*".
-            commands = " ".join(command for path in files for command, _, _, _ in examples(open(path).read(), system))
-            patterns = [word for word in re.findall(r"[^\s'\"|;()<>]+", commands) if "*" in word]
-            for name in os.listdir(where):
-                if name == "SHA256SUMS" or name in commands or any(fnmatch.fnmatchcase(name, p) for p in patterns):
-                    shutil.copy(os.path.join(where, name), self.folder)
-        if system == "windows":
+        # The programs: those the build lists, the .exe files of the folder, or those in bin/ of
+        # the release's Linux archives.
+        if system == "linux":
+            self.programs = open(os.path.join(where, "programs.txt")).read().split()
+        elif system == "windows":
+            self.programs = sorted(name[:-4] for name in os.listdir(where) if name.endswith(".exe"))
             # The first program that Wine starts starts its background processes too, which keep
             # the files they were given open: /dev/null here, not the pipes of an example.
             subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL, check=True, timeout=300)
             for program in self.programs:
                 shutil.copy(os.path.join(where, program + ".exe"), self.folder)
+        else:
+            names = set()
+            for archive in (name for name in os.listdir(where) if name.endswith("-linux-musl.tar.gz")):
+                with tarfile.open(os.path.join(where, archive)) as tar:
+                    names.update(member.name.split("/")[-1] for member in tar.getmembers()
+                                 if member.isfile() and member.name.split("/")[-2:-1] == ["bin"])
+            self.programs = sorted(names)
+            # SHA256SUMS, and the release's files that the examples name, or match with a "*".
+            commands = " ".join(command for path in files for command, _, _, _ in examples(open(path).read(), system))
+            patterns = [word for word in re.findall(r"[^\s'\"|;()<>]+", commands) if "*" in word]
+            for name in os.listdir(where):
+                if name == "SHA256SUMS" or name in commands or any(fnmatch.fnmatchcase(name, p) for p in patterns):
+                    shutil.copy(os.path.join(where, name), self.folder)
 
     def run(self, command, typed=None):
         """The command's output. With typed, its standard input is those lines; without, the
@@ -261,12 +251,6 @@ class Checker:
             raise SystemExit(f"`{command}` exited with {result.returncode}: {result.stderr.decode(errors='replace')}")
         return out.decode("latin-1")
 
-    def make_file(self, name, content):
-        if self.system == "windows":
-            content = content.replace("\n", "\r\n")
-        with open(os.path.join(self.folder, name), "wb") as file:
-            file.write(content.encode("utf-8"))
-
     def verdict(self, where, fault, fine=None):
         """FAIL with the fault, if any; else ok, if there is something to say."""
         if fault:
@@ -284,7 +268,7 @@ class Checker:
         # or macro of the page can shadow one of groff's own.
         if shutil.which("groff"):
             words, mandoc = render_page(page, groff=True).split(), text.split()
-            at = agreed(words, mandoc)
+            at = len(os.path.commonprefix([words, mandoc]))
             self.verdict(name, words != mandoc and f"groff renders it otherwise than mandoc, from "
                          f"\"{' '.join(words[at:at + 8])}\" where mandoc has \"{' '.join(mandoc[at:at + 8])}\"")
         else:
@@ -343,7 +327,8 @@ class Checker:
             expected = ""
         made = shown_file(command)
         if made and not os.path.exists(os.path.join(self.folder, made)):
-            self.make_file(made, expected)
+            with open(os.path.join(self.folder, made), "wb") as file:
+                file.write((expected.replace("\n", "\r\n") if self.system == "windows" else expected).encode("utf-8"))
         if re.match(r"^(?:\.\\|\S*/)?(%s)(?:\.exe)?$" % "|".join(self.programs), command):
             typed = session(self, command, expected, normal)
             self.verdict(where, typed is None and f"`{command}` typed at the console does not give\n  {show(expected)}"
