@@ -10,15 +10,15 @@ shift
 listed=$("$tests" --gtest_list_tests)
 # Each test as SUITE.NAME.
 names=$(printf '%s\n' "$listed" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+# need PATTERN WHAT: WHAT is missing unless a test's whole name matches PATTERN.
+need() { printf '%s\n' "$names" | grep -qx -- "$1" || missing="$missing, $2"; }
 status=0
 for program; do
   table=Cases/$(echo "$program" | awk '{ print toupper(substr($0, 1, 1)) substr($0, 2) }')Table
   missing=
-  printf '%s\n' "$names" | grep -q "^$table\." || missing="$missing, a table of cases ($table in tests/programs/${program}_test.cpp)"
-  printf '%s\n' "$names" | grep -q "^Faults/StreamFaults\..*/${program}_" ||
-    missing="$missing, stream-fault rows (tests/programs/stream_faults_test.cpp)"
-  printf '%s\n' "$names" | grep -qx "Sessions/AtConsole\.[^/]*/$program" ||
-    missing="$missing, a console session (tests/programs/console_test.cpp)"
+  need "$table\..*" "a table of cases ($table in tests/programs/${program}_test.cpp)"
+  need "Faults/StreamFaults\..*/${program}_.*" "stream-fault rows (tests/programs/stream_faults_test.cpp)"
+  need "Sessions/AtConsole\.[^/]*/$program" "a console session (tests/programs/console_test.cpp)"
   if [ -n "$missing" ]; then
     echo "$program lacks${missing#,}"
     status=1
