@@ -40,7 +40,9 @@ for triplet in $names; do
   architecture=$(dpkg-architecture -t"$triplet" -qDEB_HOST_ARCH 2>/dev/null)
   expected+=("console-programs_${version}_$architecture.deb")
 done
-if missing=$(printf '%s\n' "${expected[@]}" | grep -vxF -- "$present"); then echo "the release lacks $missing"; exit 1; fi
+if missing=$(printf '%s\n' "${expected[@]}" | grep -vxF -- "$present"); then
+  echo "the release lacks $missing"; exit 1
+fi
 count=$(wc -l <<<"$present")
 echo "$out: $count downloads, each with its line in SHA256SUMS, which sha256sum -c --strict accepts"
 

@@ -48,7 +48,6 @@ OUTER_INPUT = "7 outer input that no example reads"
 # library's names, the shell's prompt.
 LINUX_ONLY = re.compile(r"\b\w+\([1-8]\)|glibc|User Commands|-nan|\bscanf|strtod|stdio|Ctrl-D|^\s*\$ |"
                         r"\bprintf '|%d|%lf|\bdouble\b(?!-)|C runtime|^(?:NAME|SYNOPSIS|DESCRIPTION|SEE ALSO)\s*$")
-# Command Prompt's prompt as the Windows texts show it, and PowerShell's.
 CMD_PROMPT = "C:\\...>"
 PS_PROMPT = "PS C:\\...> "
 # What the build fills in of a text, and what each line of a text must not hold: (pattern,
@@ -195,8 +194,6 @@ class Checker:
         self.folder = tempfile.mkdtemp(prefix="examples-")
         # The downloads text's "cd" and "export" examples, in the order run.
         self.state = []
-        # The programs: those the build lists, the .exe files of the folder, or those in bin/ of
-        # the release's Linux archives.
         if system == "linux":
             self.programs = open(os.path.join(where, "programs.txt")).read().split()
         elif system == "windows":
@@ -207,7 +204,7 @@ class Checker:
                            stderr=subprocess.DEVNULL, check=True, timeout=300)
             for program in self.programs:
                 shutil.copy(os.path.join(where, program + ".exe"), self.folder)
-        else:
+        else:  # the programs in bin/ of the release's Linux archives
             names = set()
             for archive in (name for name in os.listdir(where) if name.endswith("-linux-musl.tar.gz")):
                 with tarfile.open(os.path.join(where, archive)) as tar:

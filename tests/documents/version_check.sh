@@ -17,8 +17,8 @@ for program; do
   fi
 done
 # A version: three numbers with points, or one number behind the package's name or "version".
-if grep -nE '[0-9]+\.[0-9]+\.[0-9]+|console-programs[-_ (]+v?[0-9]|[Vv]ersion v?[0-9]' README.md HACKING.md DOWNLOADS.md \
-  packaging/README-windows.txt packaging/README-linux.md man/preamble.man man/*.1 |
+if grep -nE '[0-9]+\.[0-9]+\.[0-9]+|console-programs[-_ (]+v?[0-9]|[Vv]ersion v?[0-9]' README.md HACKING.md \
+  DOWNLOADS.md packaging/README-windows.txt packaging/README-linux.md man/preamble.man man/*.1 |
   sed 's|$|  (a version written here: the build fills in @VERSION@)|' | grep .; then
   status=1
 fi
