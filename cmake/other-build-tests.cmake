@@ -81,7 +81,7 @@ set(tests_file [=[
 cmake_policy(VERSION 3.21)
 # A copy of these programs elsewhere, such as the Linux archive unpacked, is tested by a
 # CTestTestfile.cmake of its own folder that sets programs and includes this one
-# (tests/builds/archive_check.sh).
+# (tests/builds/downloads_check.sh).
 if(NOT DEFINED programs)
   set(programs "@CMAKE_BINARY_DIR@")
 endif()

@@ -10,10 +10,6 @@ set -eu
 cmake=$1 build=$2 root=$3 bindir=$4 mandir=$5 docdir=$6 config=$7
 shift 7
 [ $# -gt 0 ] || { echo "install_check.sh: no program named"; exit 1; }
-case $root in
-  /*) ;;
-  *) echo "not an absolute DESTDIR: $root"; exit 1 ;;
-esac
 rm -rf "$root"
 DESTDIR=$root "$cmake" --install "$build" ${config:+--config "$config"} >/dev/null
 
@@ -41,8 +37,6 @@ else
 fi
 for page in "$root$mandir"/man1/*.1.gz; do
   warnings=$(lint "$page")
-  if [ -n "$warnings" ]; then
-    echo "$warnings"; status=1
-  fi
+  [ -z "$warnings" ] || { echo "$warnings"; status=1; }
 done
 exit $status

@@ -16,10 +16,8 @@ status=0
 for exe; do
   program=$(basename "$exe" .exe)
   [ -f "$source/man/$program.1" ] || { echo "$exe: no manual page man/$program.1 to take its description from"; status=1; continue; }
-  description=$(sed -n "/^\.SH NAME\$/{n;s/^$program \\\\- //p;}" "$source/man/$program.1")
-  first=$(printf '%s' "$description" | cut -c 1 | tr '[:lower:]' '[:upper:]')
-  rest=$(printf '%s' "$description" | cut -c 2-)
-  description=$first$rest
+  # The line under NAME, with a capital first.
+  description=$(sed -n "/^\.SH NAME\$/{n;s/^$program \\\\- \(.\)/\u\1/p;}" "$source/man/$program.1")
   resource=$("$windres" -i "$exe" -O rc 2>&1) || { echo "$exe: $resource"; status=1; continue; }
   missing=
   for line in " FILEVERSION $numbers, 0" " PRODUCTVERSION $numbers, 0" "VALUE \"ProductName\", \"console-programs\"" \

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""The example checker's own checks: an example that reads the standard input it was started
-with is caught, whatever it prints, and so is a PowerShell form that cannot be copied as it
-stands, a Command Prompt example without the empty line before the next prompt, and a
-session's prompt ending in a blank before an answer read as a whole line. Run by CTest: check_examples_test.py PROGRAM_DIR SCRATCH_DIR."""
+"""The example checker's own checks, run by CTest: check_examples_test.py PROGRAM_DIR SCRATCH_DIR.
+An example that reads the standard input it was started with is caught, whatever it prints,
+and so is a PowerShell form that cannot be copied as it stands, a Command Prompt example
+without the empty line before the next prompt, and a session's prompt ending in a blank
+before an answer read as a whole line."""
 import os
 import shutil
 import sys
@@ -16,19 +17,19 @@ import check_examples  # noqa: E402
 def main():
     os.makedirs(sys.argv[2], exist_ok=True)
     tempfile.tempdir = sys.argv[2]
-    runner = check_examples.Runner("linux", sys.argv[1])
+    checker = check_examples.Checker("linux", sys.argv[1])
     faults = []
     # (command, whether it reads the outer input); a bare name reads it as a session would.
     for command, reads in (("printf 'a\\n' | modtext", False), ("printf 'a\\n' | modtext; modtext", True),
                            ("parity", True), ("segment", True), ("area", True), ("modtext", True),
                            ("echo R 3 4 | area", False)):
-        runner.run(command)
-        if bool(runner.outer_read) != reads:
-            faults.append(f"`{command}` read {runner.outer_read} bytes of the outer input")
+        checker.run(command)
+        if bool(checker.outer_read) != reads:
+            faults.append(f"`{command}` read {checker.outer_read} bytes of the outer input")
     # A page's session whose prompt ends in a blank, which its rendering drops at the end of the
     # output, before an answer read as a whole line: the blank is the prompt's, not typed.
     line_read = "printf 'say: '; if IFS= read -r a; then printf '[%s]' \"$a\"; fi"
-    found = check_examples.session(runner, line_read, "say: hi\n[hi]", check_examples.without_trailing_blanks)
+    found = check_examples.session(checker, line_read, "say: hi\n[hi]", check_examples.without_trailing_blanks)
     if found != ["hi"]:
         faults.append(f"`{line_read}` shown as typed 'hi' was found typed as {found}")
     shown = {"numbers.txt", "parity.exe", "area.exe", "segment.exe"}
@@ -48,7 +49,7 @@ def main():
         found = [expected for _, expected, _, _ in check_examples.examples(text, "windows")]
         if found != shown:
             faults.append(f"the Windows examples of {text!r} read as {found}, where {shown} was expected")
-    shutil.rmtree(runner.folder)
+    shutil.rmtree(checker.folder)
     for fault in faults:
         print(fault)
     print(f"the example checker: {len(faults)} of its checks went wrong")

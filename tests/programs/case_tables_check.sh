@@ -8,24 +8,22 @@ tests=$1
 shift
 [ $# -gt 0 ] || { echo "case_tables_check.sh: no program named"; exit 1; }
 listed=$("$tests" --gtest_list_tests)
-# The test names of a suite: its lines up to the next suite's.
-suite() { printf '%s\n' "$listed" | sed -n "/^$1\.\$/,/^[^ ]/ s/^  \([^ ]*\).*/\1/p"; }
-faults=$(suite 'Faults\/StreamFaults')
-sessions=$(suite 'Sessions\/AtConsole')
+# Each test as SUITE.NAME.
+names=$(printf '%s\n' "$listed" | awk '/^[^ ]/ { suite = $1 } /^  / { print suite $1 }')
+# need PATTERN WHAT: WHAT is missing unless a test's whole name matches PATTERN.
+need() { printf '%s\n' "$names" | grep -qx -- "$1" || missing="$missing, $2"; }
 status=0
 for program; do
-  first=$(printf '%s' "$program" | cut -c 1 | tr '[:lower:]' '[:upper:]')
-  rest=$(printf '%s' "$program" | cut -c 2-)
-  table=${first}${rest}Table
+  table=Cases/$(echo "$program" | awk '{ print toupper(substr($0, 1, 1)) substr($0, 2) }')Table
   missing=
-  printf '%s\n' "$listed" | grep -qx "Cases/$table\." || missing="$missing, a table of cases (Cases/$table in tests/programs/${program}_test.cpp)"
-  printf '%s\n' "$faults" | grep -q "/${program}_" || missing="$missing, stream-fault rows (tests/programs/stream_faults_test.cpp)"
-  printf '%s\n' "$sessions" | grep -qx "[^/]*/$program" || missing="$missing, a console session (tests/programs/console_test.cpp)"
+  need "$table\..*" "a table of cases ($table in tests/programs/${program}_test.cpp)"
+  need "Faults/StreamFaults\..*/${program}_.*" "stream-fault rows (tests/programs/stream_faults_test.cpp)"
+  need "Sessions/AtConsole\.[^/]*/$program" "a console session (tests/programs/console_test.cpp)"
   if [ -n "$missing" ]; then
     echo "$program lacks${missing#,}"
     status=1
   else
-    echo "$program: Cases/$table, stream-fault rows, a console session"
+    echo "$program: $table, stream-fault rows, a console session"
   fi
 done
 exit $status
