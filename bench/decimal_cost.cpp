@@ -2,7 +2,7 @@
 // three ways: the readers' rounding alone (reader::decimal_value, on the digits as the scan
 // leaves them), the readers' whole read from a stream (read_real, the scan included), and the
 // C library's strtod. Each runs inside a call of measured(), the only place bench/run's
-// callgrind counts, with a dump after each call; the input is made ready outside.
+// callgrind counts, dumping as each call starts; the input is made ready outside.
 #include "rounding.h"
 
 #include <algorithm>

@@ -22,9 +22,9 @@ import random
 import sys
 from fractions import Fraction as F
 
-# The seeded families: name; how many numbers of random digits, and their digit counts; how
-# many rounds of midpoints (2m + 1) 2^j, and the ranges of j, one midpoint of each a round,
-# with the numbers one unit in its last digit below and above, those of the digit counts kept.
+# The seeded families: name; how many numbers of random digits (of any power, value from
+# 1e-330 to 1e309), and their digit counts; how many rounds, and the ranges of q: each round,
+# a midpoint (2m + 1) 2^(q - 1) of each range and its neighbours, those of the counts kept.
 SEEDED = (
     ("1 to 19 digits", 60, (1, 19), 30, ((1, 9),), (1, 19)),
     ("20 to 40 digits", 60, (20, 40), 30, ((10, 75),), (20, 40)),
@@ -128,14 +128,10 @@ def families(rng):
     def random_digits(count):
         return str(rng.randrange(1, 10)) + "".join(rng.choice("0123456789") for _ in range(count - 1))
 
-    def random_power(count):
-        # A decimal exponent over the whole range, value from 1e-330 to 1e309.
-        return rng.randrange(-330, 309) - count
-
     for name, randoms, (low, high), rounds, exponents, (shortest, longest) in SEEDED:
         for _ in range(randoms):
             count = rng.randrange(low, high + 1)
-            add(name, (random_digits(count), random_power(count)))
+            add(name, (random_digits(count), rng.randrange(-330, 309) - count))
         for _ in range(rounds):
             for first, last in exponents:
                 digits, power = midpoint(rng.randrange(1 << 52, 1 << 53), rng.randrange(first, last + 1))
