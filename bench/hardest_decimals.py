@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""The hardest decimals, by class: `hardest_decimals.py generate FILE` writes them, one number a
-line, each as DIGITSeN, and their classes to FILE.classes; `hardest_decimals.py table FILE
-COUNTS` prints, for each class, the number on which the readers' rounding costs the most beside
-strtod's cost on the same digits, from COUNTS: a line per number, the instructions of the
-rounding, of the whole read and of strtod.
+"""The hardest decimals, by class: `hardest_decimals.py generate FILE` writes them, one DIGITSeN
+a line, and their classes to FILE.classes; `hardest_decimals.py table FILE COUNTS` prints each
+class's number on which the readers' rounding costs the most beside strtod, from COUNTS: the
+instructions of each number's rounding, whole read and strtod, a line each.
 
 The numbers near half-way points are constructed, not sampled. For a digit count c, a power P
 and a binade, the values D times 10^P, D of c digits, with unit 2^q; a half-way point is an
