@@ -7,10 +7,7 @@ int main(void)
     double first = 0.0, second = 0.0;
 
     signal(SIGPIPE, SIG_DFL);
-    puts("Enter an English alphabet");
-    fflush(stdout);
-    if (scanf("%c", &letter) != 1)
-        letter = 0;
+    ASK("Enter an English alphabet\n", "%c", letter);
     if (letter == 'R') {
         ASK("enter the length  : ", "%lf", first);
         ASK("enter the width  : ", "%lf", second);
