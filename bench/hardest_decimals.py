@@ -81,11 +81,9 @@ def constructed(count, power, log_distance, above, binade):
     from the bottom of that range, that lies 2^-(log_distance + 1) to 2^-log_distance of a
     unit above (or below) a half-way point, or None where there is none."""
     low_d, high_d = 10 ** (count - 1), 10**count - 1
-    value_low = F(low_d) * F(10) ** power
-    top = value_low.numerator.bit_length() - value_low.denominator.bit_length()
-    if value_low < F(2) ** top:
-        top -= 1
-    top += binade
+    # The binade of the least value, 10^e, then the one asked for.
+    e = count - 1 + power
+    top = ((10**e).bit_length() - 1 if e >= 0 else -(10**-e).bit_length()) + binade
     if top > 1023 or top < -1074:
         return None
     # D within the binade [2^top, 2^(top + 1)) and of count digits.
