@@ -1,111 +1,50 @@
-// decimal_cost < NUMBERS: converts each line, a decimal number, three ways: the readers'
-// rounding alone (reader::decimal_value, on the digits as the scan leaves them), the readers'
-// whole read from a stream (read_real, the scan included), and the C library's strtod. Each
-// conversion is a function of its own, so that callgrind can count it alone (bench/run
-// collects only inside them and dumps before each mark()); the input is made ready outside.
+// decimal_cost < NUMBERS: converts each line, DIGITSeN as bench/hardest_decimals.py writes it,
+// three ways: the readers' rounding alone (reader::decimal_value, on the digits as the scan
+// leaves them), the readers' whole read from a stream (read_real, the scan included), and the
+// C library's strtod. Each runs inside a call of measured(), the only place bench/run's
+// callgrind counts, dumping as each call starts; the input is made ready outside.
 #include "rounding.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
-namespace {
+volatile double sink; // keeps the results
 
-struct Digits {
-    bool negative = false;
-    std::string digits; // from the first non-zero one, at most kept_decimal of them
-    bool sticky = false;
-    std::int64_t exponent = 0; // of 0.DIGITS times 10^exponent
-};
-
-// [-]DIGITS[.DIGITS][eN], as the scan would leave it.
-Digits split(const std::string &text)
+template <class Conversion> __attribute__((noinline)) void measured(Conversion conversion)
 {
-    Digits d;
-    std::size_t i = 0;
-    d.negative = text[0] == '-';
-    if (text[0] == '-' || text[0] == '+')
-        i++;
-    bool point = false;
-    bool started = false;
-    for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; i++) {
-        const char c = text[i];
-        if (c == '.') {
-            point = true;
-            continue;
-        }
-        if (!started && c == '0') {
-            if (point)
-                d.exponent--;
-            continue;
-        }
-        started = true;
-        if (!point)
-            d.exponent++;
-        if (d.digits.size() < static_cast<std::size_t>(reader::kept_decimal))
-            d.digits += c;
-        else
-            d.sticky |= c != '0';
-    }
-    if (i < text.size())
-        d.exponent += std::atol(text.c_str() + i + 1);
-    return d;
-}
-
-} // namespace
-
-extern "C" {
-// Not inlined, so that each is a function that callgrind counts alone; the volatile sink
-// keeps the results.
-volatile double sink;
-
-__attribute__((noinline)) void mark()
-{
-    sink = 0;
-}
-
-__attribute__((noinline)) void cost_rounding(const Digits *d)
-{
-    sink = reader::decimal_value(d->negative, d->digits.data(), static_cast<int>(d->digits.size()), d->sticky,
-                                 d->exponent);
-}
-
-__attribute__((noinline)) void cost_read(std::FILE *in)
-{
-    double value = 0;
-    read_real(in, &value);
-    sink = value;
-}
-
-__attribute__((noinline)) void cost_strtod(const char *text)
-{
-    sink = std::strtod(text, nullptr);
-}
+    sink = conversion();
 }
 
 int main()
 {
-    std::string line;
-    int c;
-    while ((c = std::getchar()) != EOF) {
-        if (c != '\n') {
-            line += static_cast<char>(c);
-            continue;
-        }
-        const Digits d = split(line);
-        std::string copy = line;
-        std::FILE *in = fmemopen(&copy[0], copy.size(), "r");
+    char *line = nullptr;
+    std::size_t size = 0;
+    ssize_t length;
+    while ((length = getline(&line, &size, stdin)) > 0) {
+        if (line[length - 1] == '\n')
+            line[--length] = '\0';
+        // The scan keeps kept_decimal digits, from the first (never 0 here), and whether a
+        // non-zero one followed.
+        const char *e = std::strchr(line, 'e');
+        if (line[0] < '1' || line[0] > '9' || e == nullptr)
+            return 2;
+        const int count = static_cast<int>(e - line);
+        const int kept = std::min(count, reader::kept_decimal);
+        const bool sticky = static_cast<int>(std::strspn(line + kept, "0")) < count - kept;
+        const std::int64_t exponent = count + std::atol(e + 1);
+        std::FILE *in = fmemopen(line, length, "r");
         if (in == nullptr)
             return 2;
-        mark();
-        cost_rounding(&d);
-        mark();
-        cost_read(in);
+        measured([=] { return reader::decimal_value(false, line, kept, sticky, exponent); });
+        measured([=] {
+            double value = 0;
+            read_real(in, &value);
+            return value;
+        });
         std::fclose(in);
-        mark();
-        cost_strtod(line.c_str());
-        line.clear();
+        measured([=] { return std::strtod(line, nullptr); });
     }
     return 0;
 }

@@ -1,9 +1,8 @@
 #!/usr/bin/env python3
-"""The hardest decimals, by class: `hardest_decimals.py generate FILE` writes the families,
-one number a line, each as DIGITSeN, and their classes to FILE.classes; `hardest_decimals.py
-counts DUMP` prints each number's instructions from callgrind's combined dump of
-decimal_cost; `hardest_decimals.py table FILE COUNTS` prints, for each class, the number on
-which the readers' rounding costs the most beside strtod's cost on the same digits.
+"""The hardest decimals, by class: `hardest_decimals.py generate FILE` writes them, one DIGITSeN
+a line, and their classes to FILE.classes; `hardest_decimals.py table FILE COUNTS` prints each
+class's number on which the readers' rounding costs the most beside strtod, from COUNTS: the
+instructions of each number's rounding, whole read and strtod, a line each.
 
 The numbers near half-way points are constructed, not sampled. For a digit count c, a power P
 and a binade, the values D times 10^P, D of c digits, with unit 2^q; a half-way point is an
@@ -22,11 +21,25 @@ import random
 import sys
 from fractions import Fraction as F
 
-# A double's midpoints between neighbours: (2m + 1) 2^(q - 1) for m of 53 bits (52 for
-# subnormals, where q is -1074), as integers DIGITS and N with value DIGITS times 10^N.
+# The seeded families: name; how many numbers of random digits (of any power, value from
+# 1e-330 to 1e309), and their digit counts; how many rounds, and the ranges of q: each round,
+# a midpoint (2m + 1) 2^(q - 1) of each range and its neighbours, those of the counts kept.
+SEEDED = (
+    ("1 to 19 digits", 60, (1, 19), 30, ((1, 9),), (1, 19)),
+    ("20 to 40 digits", 60, (20, 40), 30, ((10, 75),), (20, 40)),
+    ("about 100 digits", 40, (97, 103), 15, ((-124, -116), (276, 284)), (1, math.inf)),
+    ("about 300 digits", 40, (297, 303), 15, ((-404, -396), (956, 964)), (1, math.inf)),
+)
+# The constructed numbers' classes: digit counts, distances from a point as k of 2^-k of a
+# unit, and ranges of their decimal exponents.
+COUNTS = ((1, 19), (20, 38), (39, 80))
+DISTANCES = ((5, 30), (31, 60), (61, 90))
+RANGES = (("10^-323 to 10^-250", -323, -250), ("10^-250 to 10^250", -249, 250), ("10^250 to 10^309", 251, 309))
 
 
 def midpoint(m, q):
+    """A double's midpoint between neighbours, (2m + 1) 2^(q - 1) for m of 53 bits (52 for
+    subnormals, where q is -1074), as integers DIGITS and N with value DIGITS times 10^N."""
     odd = 2 * m + 1
     if q - 1 >= 0:
         return str(odd << (q - 1)), 0
@@ -66,16 +79,11 @@ def nearest_above(a, modulus, low, high):
 def constructed(count, power, log_distance, above, binade):
     """The least integer D of count digits, its value D times 10^power in the binade'th binade
     from the bottom of that range, that lies 2^-(log_distance + 1) to 2^-log_distance of a
-    unit in the last place above (or below) a half-way point, or None where there is none.
-    The point is an odd multiple of half a unit 2^(q - 1), so with 10^power / 2^(q - 1) as
-    num / den in lowest terms, D num is den modulo 2 den plus the distance times 2 den: a
-    window of residues of D num modulo 2 den, which nearest_above finds its least D in."""
+    unit above (or below) a half-way point, or None where there is none."""
     low_d, high_d = 10 ** (count - 1), 10**count - 1
-    value_low = F(low_d) * F(10) ** power
-    top = value_low.numerator.bit_length() - value_low.denominator.bit_length()
-    if value_low < F(2) ** top:
-        top -= 1
-    top += binade
+    # The binade of the least value, 10^e, then the one asked for.
+    e = count - 1 + power
+    top = ((10**e).bit_length() - 1 if e >= 0 else -(10**-e).bit_length()) + binade
     if top > 1023 or top < -1074:
         return None
     # D within the binade [2^top, 2^(top + 1)) and of count digits.
@@ -95,12 +103,11 @@ def constructed(count, power, log_distance, above, binade):
     offsets = (near, far) if above else (-far, -near)
     start = (den + offsets[0] - first * num) % modulus
     end = start + offsets[1] - offsets[0]
-    pieces = [(start, end)] if end < modulus else [(start, modulus - 1), (0, end - modulus)]
-    found = [x for x in (nearest_above(num, modulus, lo, hi) for lo, hi in pieces) if x is not None]
-    if not found or first + min(found) > last:
+    # A window that wraps past the modulus holds 0, which first itself reaches.
+    x = 0 if end >= modulus else nearest_above(num, modulus, start, end)
+    if x is None or first + x > last or (first + x) % 10 == 0:
         return None
-    d = first + min(found)
-    return d if d % 10 != 0 else None
+    return first + x
 
 
 def neighbours(digits, power):
@@ -112,120 +119,75 @@ def neighbours(digits, power):
 def families(rng):
     classes = {}
 
-    def add(name, numbers):
+    def add(name, *numbers):
         classes.setdefault(name, []).extend(numbers)
 
     def random_digits(count):
         return str(rng.randrange(1, 10)) + "".join(rng.choice("0123456789") for _ in range(count - 1))
 
-    def random_power(count):
-        # A decimal exponent over the whole range, value from 1e-330 to 1e309.
-        return rng.randrange(-330, 309) - count
-
-    for _ in range(60):
-        count = rng.randrange(1, 20)
-        add("1 to 19 digits", [(random_digits(count), random_power(count))])
-    for _ in range(30):
-        # Midpoints of 19 digits at most: integers (2m + 1) 2^j, j < 10, and their neighbours.
-        digits, power = midpoint(rng.randrange(1 << 52, 1 << 53), rng.randrange(1, 10))
-        add("1 to 19 digits", [n for n in neighbours(digits, power) if len(n[0]) <= 19])
-    for _ in range(60):
-        count = rng.randrange(20, 41)
-        add("20 to 40 digits", [(random_digits(count), random_power(count))])
-    for _ in range(30):
-        digits, power = midpoint(rng.randrange(1 << 52, 1 << 53), rng.randrange(10, 76))
-        add("20 to 40 digits", [n for n in neighbours(digits, power) if 20 <= len(n[0]) <= 40])
-    for width, fraction, whole in ((100, -120, 280), (300, -400, 960)):
-        name = f"about {width} digits"
-        for _ in range(40):
-            count = width + rng.randrange(-3, 4)
-            add(name, [(random_digits(count), random_power(count))])
-        for _ in range(15):
-            # Midpoints of about that many digits, below 1 and as integers.
-            add(name, neighbours(*midpoint(rng.randrange(1 << 52, 1 << 53), fraction + rng.randrange(-4, 5))))
-            add(name, neighbours(*midpoint(rng.randrange(1 << 52, 1 << 53), whole + rng.randrange(-4, 5))))
+    for name, randoms, (low, high), rounds, exponents, (shortest, longest) in SEEDED:
+        for _ in range(randoms):
+            count = rng.randrange(low, high + 1)
+            add(name, (random_digits(count), rng.randrange(-330, 309) - count))
+        for _ in range(rounds):
+            for first, last in exponents:
+                digits, power = midpoint(rng.randrange(1 << 52, 1 << 53), rng.randrange(first, last + 1))
+                add(name, *(n for n in neighbours(digits, power) if shortest <= len(n[0]) <= longest))
     for _ in range(30):
         # The longest midpoints: between subnormals and just above the least normal.
-        add("767 or 768 digits", neighbours(*random_midpoint(rng, -1074)))
-        add("767 or 768 digits", neighbours(*midpoint(rng.randrange(1 << 52, 1 << 53), -1073)))
+        add("767 or 768 digits", *neighbours(*random_midpoint(rng, -1074)))
+        add("767 or 768 digits", *neighbours(*random_midpoint(rng, -1073)))
     for tail, name in (("", "800 digits, no tail"), ("1", "800 digits and a tail")):
-        for _ in range(60):
-            add(name, [(random_digits(800) + tail, random_power(800 + len(tail)))])
-        # At both ends of the range (1e-330 to 1e-300, 1e280 to 1e309) and across it, random
-        # digits and midpoints padded to 800 digits, and just below them.
-        for low, high in ((-330, -300), (280, 309), (-300, 280)):
-            for _ in range(15):
-                add(name, [(random_digits(800) + tail, rng.randrange(low, high) - 800 - len(tail))])
+        # Random digits over the whole range, then at both ends of it (1e-330 to 1e-300, 1e280
+        # to 1e309) and across it; midpoints padded to 800 digits, and just below them.
+        for low, high, times in ((-330, 309, 60), (-330, -300, 15), (280, 309, 15), (-300, 280, 15)):
+            for _ in range(times):
+                add(name, (random_digits(800) + tail, rng.randrange(low, high) - 800 - len(tail)))
         for q in [-1074] * 6 + [-1073] * 6 + [rng.randrange(-1072, 971) for _ in range(12)] + [970] * 6:
             digits, power = random_midpoint(rng, q)
-            add(name, [padded(digits, power, 800, tail)])
             below = str(int(digits) - 1)
-            add(name, [(below + "9" * (800 - len(below)) + tail, power - (800 - len(below)) - len(tail))])
+            nines = 800 - len(below)
+            add(name, padded(digits, power, 800, tail), (below + "9" * nines + tail, power - nines - len(tail)))
     million = 1000000
     digits, power = random_midpoint(rng, -1074)
-    add("a million digits", [padded(digits, power, million), padded(digits, power, million - 1, "1"),
-                             (random_digits(million), -million - 300)])
-    add("2^-1075 (752 digits)", [(str(5**1075), -1075)])
-    for name, numbers in constructed_families(rng).items():
-        add(name, numbers)
-    return classes
+    add("a million digits", padded(digits, power, million), padded(digits, power, million - 1, "1"),
+        (random_digits(million), -million - 300))
+    add("2^-1075 (752 digits)", (str(5**1075), -1075))
 
-
-def constructed_families(rng):
-    """For every digit count from 1 to 80 and every power that reaches a double, the least
-    integers of that count at a distance from a half-way point, above it and below it, the
-    distance 2^-5 to 2^-90 of a unit (one step of 2 a count and power, stepping through them
-    all as the power goes); exact ties of up to 80 digits, zeros after, and a run of zeros and
-    a 1 after them; and numbers of two non-zero digits with a run of zeros between them."""
-    classes = {}
-    counts = ((1, 19), (20, 38), (39, 80))
-    distances = ((5, 30), (31, 60), (61, 90))
-    ranges = (("10^-323 to 10^-250", -323, -250), ("10^-250 to 10^250", -249, 250), ("10^250 to 10^309", 251, 309))
+    # The constructed ones: the distance's k steps through 5 to 90 as the count and power go,
+    # and the first of three binades that has such a number gives it.
     for count in range(1, 81):
-        digits_name = next(f"{low}-{high} digits" for low, high in counts if low <= count <= high)
+        digits_name = next(f"{low}-{high} digits" for low, high in COUNTS if low <= count <= high)
         for exponent in range(-323, 310):
-            power = exponent - count
-            range_name = next(name for name, low, high in ranges if low <= exponent <= high)
+            range_name = next(name for name, low, high in RANGES if low <= exponent <= high)
             for above in (True, False):
-                log_distance = 5 + (count * 37 + exponent * 11 + above * 43) % 86
-                distance_name = next(f"2^-{low}-2^-{high}" for low, high in distances if low <= log_distance <= high)
+                k = 5 + (count * 37 + exponent * 11 + above * 43) % 86
+                distance_name = next(f"2^-{low}-2^-{high}" for low, high in DISTANCES if low <= k <= high)
                 for binade in ((count + exponent) % 3, 0, 1):
-                    d = constructed(count, power, log_distance, above, binade)
+                    d = constructed(count, exponent - count, k, above, binade)
                     if d is not None:
-                        name = f"{digits_name}, {distance_name} of a unit, {range_name}"
-                        classes.setdefault(name, []).append((str(d), power))
+                        add(f"{digits_name}, {distance_name} of a unit, {range_name}", (str(d), exponent - count))
                         break
     for q in range(-1074, 971):
         digits, power = random_midpoint(rng, q)
         if len(digits) > 80:
             continue
-        width = rng.randrange(len(digits), 81)
-        classes.setdefault("ties of 17-80 digits, zeros after", []).append(padded(digits, power, width))
+        add("ties of 17-80 digits, zeros after", padded(digits, power, rng.randrange(len(digits), 81)))
         zeros = rng.randrange(0, 81 - len(digits))
-        classes.setdefault("ties, a run of zeros and a 1 after", []).append(padded(digits, power, len(digits) + zeros, "1"))
+        add("ties, a run of zeros and a 1 after", padded(digits, power, len(digits) + zeros, "1"))
     for exponent in range(-323, 310):
         for zeros in (exponent % 79, (exponent * 7) % 79):
             digits = str(rng.randrange(1, 10)) + "0" * zeros + str(rng.randrange(1, 10))
-            classes.setdefault("two digits, a run of zeros between", []).append((digits, exponent - len(digits)))
+            add("two digits, a run of zeros between", (digits, exponent - len(digits)))
     return classes
 
 
 def generate(path):
-    rng = random.Random(34)
     with open(path, "w") as numbers, open(path + ".classes", "w") as names:
-        for name, family in families(rng).items():
+        for name, family in families(random.Random(34)).items():
             for digits, power in family:
                 numbers.write(f"{digits}e{power}\n")
                 names.write(name + "\n")
-
-
-def counts(dump):
-    """The instructions of each number's three conversions, a line each, from callgrind's
-    combined dump of decimal_cost run with collection on only inside them and a dump before
-    each mark(): the first part is empty, then the rounding's, the read's and strtod's."""
-    totals = [int(line.split()[1]) for line in open(dump) if line.startswith("totals: ")][1:]
-    for i in range(0, len(totals), 3):
-        print(*totals[i:i + 3])
 
 
 def table(path, counted):
@@ -234,13 +196,12 @@ def table(path, counted):
     rows = [tuple(map(int, line.split())) for line in open(counted)]
     if len(rows) != len(names) or any(len(row) != 3 for row in rows):
         sys.exit("hardest_decimals.py: the counts do not match the numbers")
-    worst = {}
+    worst = {}  # each class's first number of the highest ratio of the rounding to strtod
     for i, name in enumerate(names):
-        ratio = rows[i][0] / rows[i][2]
-        if name not in worst or ratio > worst[name][0]:
-            worst[name] = (ratio, i)
-    for name, (ratio, i) in worst.items():
+        worst[name] = max(worst.get(name, i), i, key=lambda j: rows[j][0] / rows[j][2])
+    for name, i in worst.items():
         rounding, read, strtod = rows[i]
+        ratio = rounding / strtod
         digits, power = numbers[i].split("e")
         shown = numbers[i] if len(digits) <= 16 else f"{digits[:12]}...e{power} ({len(numbers[i]):,} bytes)"
         print(f"  {name:56} {rounding:9,} {read:11,} {strtod:11,}   {ratio:5.3f}  {read / strtod:5.3f}   {shown}")
@@ -249,7 +210,5 @@ def table(path, counted):
 if __name__ == "__main__":
     if sys.argv[1] == "generate":
         generate(sys.argv[2])
-    elif sys.argv[1] == "counts":
-        counts(sys.argv[2])
     else:
         table(sys.argv[2], sys.argv[3])

@@ -1,8 +1,8 @@
 /* modtext's dialogue as a plain C program would run it, with fgets. */
 #include <ctype.h>
-#include <signal.h>
-#include <stdio.h>
 #include <string.h>
+
+#include "plain.h"
 
 static void modify(char *text, int length)
 {
@@ -21,7 +21,6 @@ static void modify(char *text, int length)
 
 int main(void)
 {
-    int failed;
     char text[100] = "";
 
     signal(SIGPIPE, SIG_DFL);
@@ -33,10 +32,5 @@ int main(void)
     puts("\nThe modified text is ");
     modify(text, (int)strlen(text));
     puts(text);
-    failed = ferror(stdout);
-    if (fclose(stdout) != 0 || failed) {
-        perror("modtext: cannot write the output");
-        return 1;
-    }
-    return 0;
+    return finish("modtext: cannot write the output");
 }
