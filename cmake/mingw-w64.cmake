@@ -20,13 +20,6 @@ if(MINGW_WINDRES)
   set(CMAKE_RC_COMPILER ${MINGW_WINDRES})
 endif()
 
-# The target's headers and libraries stand beside the compiler's bin folder.
-get_filename_component(mingw_root "${mingw_prefix}/../${triplet}" ABSOLUTE)
-set(CMAKE_FIND_ROOT_PATH ${mingw_root})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-
 # Each .exe runs alone: the compiler's runtime libraries are linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
