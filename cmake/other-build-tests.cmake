@@ -1,18 +1,15 @@
 # A build without a test driver of its own (release, Windows, another architecture, another
-# compiler) is tested by the default build's driver, started against this build's programs:
-# ctest in this folder, plain or through its preset, reads the CTestTestfile.cmake written
-# here. It points the driver at this folder's programs, whatever the environment says, and
-# includes the tests of the programs under test (tests/on_target), not those of the host's
-# own code. Where something is missing it says in one line what to run, from any folder, and
-# fails on a test named for it.
+# compiler): ctest here, plain or through its preset, runs the default build's tests of the
+# programs under test (tests/on_target), pointed at this folder's programs whatever the
+# environment says. Where something is missing it says in one line what to run, from any
+# folder, and fails on a test named for it.
 set(DRIVER_BUILD_DIR ${CMAKE_SOURCE_DIR}/build CACHE PATH
     "The build whose test driver runs against this build's programs (the default preset's)")
 get_filename_component(driver ${DRIVER_BUILD_DIR} ABSOLUTE)
 get_filename_component(folder ${CMAKE_BINARY_DIR} NAME)
 get_filename_component(driver_name ${driver} NAME)
-# The commands in the messages, their paths quoted for the shell. The driver's folder is
-# configured afresh, without a cache that may have left the tests out, and built: what mends it
-# whether it is absent, configured without its tests, or not built.
+# The driver's folder configured afresh, without a cache that may have left the tests out, and
+# built: what mends it whether it is absent, configured without its tests, or not built.
 set(build_this "cmake --build '${CMAKE_BINARY_DIR}' --target all programs_under_test -j 4")
 set(build_driver "cmake --build '${driver}' -j 4")
 set(fresh "cmake --fresh")
@@ -51,10 +48,9 @@ else()
     set(target ${CROSS_TRIPLET})
   endif()
 endif()
-# Against another build the property tests try fewer inputs than their own 2,400, unless
-# PROPERTY_COUNT is given to ctest: qemu-user and Wine take tens of milliseconds to start each
-# program, and CI tests fourteen such builds. The release preset, whose programs are
-# packaged, sets none.
+# Fewer property inputs than the tests' own 2,400, unless PROPERTY_COUNT is given to ctest:
+# qemu-user and Wine take tens of milliseconds to start each program, and CI tests fourteen
+# such builds. The release preset, whose programs are packaged, sets none.
 set(BORROWED_PROPERTY_COUNT 200 CACHE STRING
     "Property inputs of each property test against this build's programs (empty: the tests' own)")
 
