@@ -27,6 +27,7 @@ if(NOT BUILD_TESTING AND NOT CMAKE_CROSSCOMPILING)
   endif()
   string(APPEND testing_off "the default build's tests run against its programs; ")
 endif()
+set(from_default "${testing_off}the tests of ${folder} run from the default build, ")
 
 # What the driver is told of these programs: how they are named, and which target they are
 # for (the spelling of a not-a-number, which NEEDED to expect), and what runs them.
@@ -62,7 +63,6 @@ cmake_policy(VERSION 3.21)
 if(NOT DEFINED programs)
   set(programs "@CMAKE_BINARY_DIR@")
 endif()
-set(driver "@driver@")
 set(ENV{DIALOGUE_PROGRAM_DIR} "${programs}")
 set(ENV{DIALOGUE_EXE_SUFFIX} "@CMAKE_EXECUTABLE_SUFFIX@")
 set(ENV{DIALOGUE_TARGET} "@target@")
@@ -89,14 +89,12 @@ if("@CMAKE_CROSSCOMPILING@" AND NOT EXISTS "${programs}/launcher.txt")
 endif()
 # The driver's folder: configured with tests that cannot be built (no GoogleTest, no MPFR),
 # or absent, configured without its tests (BUILD_TESTING=OFF, another compiler) or not built.
-if(EXISTS "${driver}/tests/no-driver.txt")
-  file(READ "${driver}/tests/no-driver.txt" why)
+if(EXISTS "@driver@/tests/no-driver.txt")
+  file(READ "@driver@/tests/no-driver.txt" why)
   string(STRIP "${why}" why)
-  missing(default_build_missing "@testing_off@the tests of @folder@ run from the default build, "
-          "and @driver_name@ builds none: ${why}")
-elseif(NOT (EXISTS "${driver}/tests/on_target/dialogue_tests" AND EXISTS "${driver}/tests/on_target/reader_tests"))
-  missing(default_build_missing "@testing_off@the tests of @folder@ run from the default build, "
-          "@driver_name@, which is not made: make it: @fresh_driver@")
+  missing(default_build_missing "@from_default@and @driver_name@ builds none: " "${why}")
+elseif(NOT (EXISTS "@driver@/tests/on_target/dialogue_tests" AND EXISTS "@driver@/tests/on_target/reader_tests"))
+  missing(default_build_missing "@from_default@@driver_name@, which is not made: " "make it: @fresh_driver@")
 endif()
 # Wine writes to standard error at a prefix's first start, and while it is not quiet: the
 # tests would take that for the program's.
@@ -119,5 +117,5 @@ if("@WIN32@")
     endif()
   endif()
 endif()
-include("${driver}/tests/on_target/CTestTestfile.cmake")
+include("@driver@/tests/on_target/CTestTestfile.cmake")
 ]=])

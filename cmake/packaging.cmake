@@ -1,6 +1,6 @@
-# Install rules and the packages cpack makes: a Debian package (cpack -G DEB in the build
-# folder), in a Windows build a zip (cpack -G ZIP), and in a static musl build the Linux
-# archive (cpack -G TGZ). The modes of what they hold are those that the builder's umask
+# Install rules and the packages that cpack makes in the build folder: the Debian package (-G
+# DEB), a Windows build's zip (-G ZIP), a static musl build's Linux archive (-G TGZ), each named
+# by cpack's default, with CPACK_SYSTEM_NAME. Their modes are those that the builder's umask
 # gives: packaging/release packs at umask 022.
 include(GNUInstallDirs)
 # GNUInstallDirs names the documents' folder for the project (console_programs): the package's
@@ -53,7 +53,6 @@ if(WIN32)
   math(EXPR bits "${CMAKE_SIZEOF_VOID_P} * 8")
   set(CPACK_SYSTEM_NAME win${bits})
   set(FOLDER console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
-  set(CPACK_PACKAGE_FILE_NAME ${FOLDER})
   # The zip holds the programs at its top, beside a README for Windows users, the licence, the
   # notices of the MinGW-w64 runtime parts linked into the programs and the manual pages
   # rendered as plain text for Windows, all as Windows text (CR LF).
@@ -129,7 +128,6 @@ else()
     # word filled in, LICENSE and CHANGES.
     set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_PROCESSOR}-linux-musl)
     set(FOLDER console-programs-${PROJECT_VERSION}-${CPACK_SYSTEM_NAME})
-    set(CPACK_PACKAGE_FILE_NAME ${FOLDER})
     set(UNAME "`${CMAKE_SYSTEM_PROCESSOR}`")
     if(MUSL_UNAME)
       set(UNAME "${MUSL_UNAME}")
@@ -158,14 +156,12 @@ else()
   endif()
 endif()
 
-set(PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-programs.invalid>"
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-programs.invalid>"
     CACHE STRING "Maintainer named in the Debian package")
 set(CPACK_PACKAGE_NAME console-programs)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small interactive console programs")
 # A line for each program, its manual page's line under NAME (CMakeLists.txt).
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
