@@ -58,7 +58,7 @@ set(BORROWED_PROPERTY_COUNT 200 CACHE STRING
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/CTestTestfile.cmake @ONLY CONTENT [=[
 # Written by cmake/other-build-tests.cmake: the default build's tests, run against the
 # programs of this folder, or those of a folder whose CTestTestfile.cmake sets programs and
-# includes this one, such as the Linux archive unpacked (tests/builds/archive_check.sh).
+# includes this one, such as the Linux archive unpacked (tests/builds/downloads_check.sh).
 cmake_policy(VERSION 3.21)
 if(NOT DEFINED programs)
   set(programs "@CMAKE_BINARY_DIR@")
