@@ -3,13 +3,6 @@
 # by cpack's default, with CPACK_SYSTEM_NAME. Their modes are those that the builder's umask
 # gives: packaging/release packs at umask 022.
 include(GNUInstallDirs)
-# GNUInstallDirs names the documents' folder for the project (console_programs): the package's
-# is console-programs, unless CMAKE_INSTALL_DOCDIR is given.
-if("$CACHE{CMAKE_INSTALL_DOCDIR}" STREQUAL "")
-  set(CMAKE_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/console-programs)
-  GNUInstallDirs_get_absolute_install_dir(CMAKE_INSTALL_FULL_DOCDIR CMAKE_INSTALL_DOCDIR DOCDIR)
-endif()
-set(CPACK_PACKAGE_VENDOR "The console-programs authors")
 
 # The changelog's entries: the date of the top one as YYYY-MM-DD, and each as the archive's
 # CHANGES gives it, its version and date, then its items, without Debian's distribution,
@@ -158,7 +151,6 @@ endif()
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Console programs maintainers <maintainers@console-programs.invalid>"
     CACHE STRING "Maintainer named in the Debian package")
-set(CPACK_PACKAGE_NAME console-programs)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small interactive console programs")
 # A line for each program, its manual page's line under NAME (CMakeLists.txt).
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
