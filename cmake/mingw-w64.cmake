@@ -13,19 +13,8 @@ set(CMAKE_SYSTEM_PROCESSOR ${MINGW_PROCESSOR})
 set(triplet ${MINGW_PROCESSOR}-w64-mingw32)
 
 find_program(MINGW_CXX NAMES ${triplet}-g++-posix ${triplet}-g++ REQUIRED)
+# CMake takes the resource compiler, windres, of the same prefix.
 set(CMAKE_CXX_COMPILER ${MINGW_CXX})
-get_filename_component(mingw_prefix "${MINGW_CXX}" DIRECTORY)
-find_program(MINGW_WINDRES NAMES ${triplet}-windres HINTS ${mingw_prefix})
-if(MINGW_WINDRES)
-  set(CMAKE_RC_COMPILER ${MINGW_WINDRES})
-endif()
-
-# The target's headers and libraries stand beside the compiler's bin folder.
-get_filename_component(mingw_root "${mingw_prefix}/../${triplet}" ABSOLUTE)
-set(CMAKE_FIND_ROOT_PATH ${mingw_root})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # Each .exe runs alone: the compiler's runtime libraries are linked in.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

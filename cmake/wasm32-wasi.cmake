@@ -17,6 +17,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,--strip-all")
 # web/wasi-run starts each program under Node's WASI, where node is installed.
 find_program(NODE node)
 if(NODE)
-  get_filename_component(wasi_runner ${CMAKE_CURRENT_LIST_DIR}/../web/wasi-run ABSOLUTE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${wasi_runner})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../web/wasi-run)
 endif()
