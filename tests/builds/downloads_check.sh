@@ -60,13 +60,14 @@ unpacked() {
 
 # load_address PROGRAM: where PROGRAM is mapped while it waits for its first answer.
 load_address() {
-  local answers
+  local answers pid
   coproc "$1"
-  answers=${COPROC[1]}
+  # Bash unsets COPROC_PID once it has reaped the program.
+  answers=${COPROC[1]} pid=$COPROC_PID
   read -r -t 10 -d : _ <&"${COPROC[0]}" || { echo "$1 asked nothing in 10 s" >&2; exit 1; }
-  sed -n "\| $1\$|{s/-.*//p;q;}" "/proc/$COPROC_PID/maps"
+  sed -n "\| $1\$|{s/-.*//p;q;}" "/proc/$pid/maps"
   exec {answers}>&-
-  wait "$COPROC_PID"
+  wait "$pid"
 }
 
 # archive PRESET: the Linux archive of PRESET, built in build-downloads/PRESET, as a user

@@ -10,6 +10,7 @@ set -eu
 cmake=$1 build=$2 root=$3 bindir=$4 mandir=$5 docdir=$6 config=$7
 shift 7
 [ $# -gt 0 ] || { echo "install_check.sh: no program named"; exit 1; }
+[ "${root#/}" != "$root" ] || { echo "not an absolute DESTDIR: $root"; exit 1; }
 rm -rf "$root"
 DESTDIR=$root "$cmake" --install "$build" ${config:+--config "$config"} >/dev/null
 
